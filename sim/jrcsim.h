@@ -1,0 +1,107 @@
+#pragma once
+// The two JRC receivers, NRD-535 and NRD-545. Both speak ASCII commands that
+// end in CR; "H1" puts the receiver under remote control and "H0" hands it
+// back to its front panel. In local the receiver still answers queries but
+// ignores every command that would change a setting, as the real sets do.
+// "I1" makes it report its frequency whenever the tuning knob turns.
+
+#include "sim/emulator.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QVector>
+
+namespace sim {
+
+struct JrcChannel {
+    bool used = false;
+    int att = 0, bw = 0, mode = 0;
+    qint64 hz = 0;
+    int agc = 0; // NRD-535: AGC digit; NRD-545: AGC time (ten times the step)
+};
+
+class JrcEmulator : public Emulator {
+public:
+    JrcEmulator(int channels, int smeterRaw);
+
+    void feed(const QByteArray &bytes) override;
+    double tunedFrequencyHz() const override { return double(cur.hz); }
+    bool control(const QString &line) override;
+    QStringList controlHelp() const override;
+
+    // Receiver state, open so tests can look at what the commands did.
+    JrcChannel cur;           // the working settings (cur.used unused)
+    QVector<JrcChannel> memory;
+    bool remote = false;      // "H1" .. "H0"
+    bool reporting = false;   // "I1" .. "I0"
+    int smeterRaw = 0;        // the number the S-meter reply carries
+    int noiseblanker = 0;
+    int bandwidthControl = 0;
+    int passbandShift = 0;
+    int power = 1;
+    int rtty = 0;
+    QString rttyParameters;
+    int timerRelay = 0;
+    int selectedChannel = -1; // last "C" command
+    QMap<int, QString> userSettings; // item -> value text as sent
+    QStringList unknown;      // commands not understood (kept for tests)
+    QStringList ignored;      // setting commands ignored in local
+
+    // The receiver's clock, running from the moment it was set.
+    void setClock(int secondsOfDay);
+    int clockSeconds() const;
+
+    // Turns the tuning knob (works in local and remote, as the knob does).
+    void dial(qint64 hz);
+    // The report the receiver sends for the present frequency while reporting.
+    virtual QByteArray frequencyReport() const = 0;
+
+protected:
+    // One command without its CR. Returns false for a command the model does
+    // not know. `isSetting` tells whether it would change the receiver.
+    virtual bool handle(const QString &cmd) = 0;
+    virtual bool isQuery(const QString &cmd) const = 0;
+    QByteArray memoryReply(int channel) const;
+    virtual QByteArray channelText(const JrcChannel &c) const = 0;
+    int clockBase = 0;
+    QElapsedTimer clockRun;
+    static bool allDigits(const QString &s, int from, int count);
+    static int num(const QString &s, int from, int count); // positions from 0
+    void setFreq(qint64 hz);
+
+private:
+    QByteArray m_pending;
+};
+
+class Nrd535Emulator : public JrcEmulator {
+public:
+    Nrd535Emulator();
+    QString model() const override { return QStringLiteral("nrd535"); }
+    QByteArray frequencyReport() const override;
+
+protected:
+    bool handle(const QString &cmd) override;
+    bool isQuery(const QString &cmd) const override;
+    QByteArray channelText(const JrcChannel &c) const override;
+};
+
+class Nrd545Emulator : public JrcEmulator {
+public:
+    Nrd545Emulator();
+    QString model() const override { return QStringLiteral("nrd545"); }
+    QByteArray frequencyReport() const override;
+
+    int ecss = 0;
+    int ifgain = 0, squelch = 0, tone = 0, volume = 0;
+    int nbLevel = 0;
+    int nrbc = 0, nrLevel = 0, bcLevel = 0;
+    int notch = 0, notchValue = 0;
+    bool channelMode = false; // "MM21" switches between frequency and channel
+
+protected:
+    bool handle(const QString &cmd) override;
+    bool isQuery(const QString &cmd) const override;
+    QByteArray channelText(const JrcChannel &c) const override;
+};
+
+} // namespace sim
