@@ -140,6 +140,9 @@ void CommControl::close()
     m_owed.clear();
     m_textHeld.clear();
     m_handedCr = false;
+    m_reports.clear();
+    m_reportHeld = 0;
+    m_arrivalsAtText = -1;
 }
 
 bool CommControl::isOpen() const { return m_port.isOpen(); }
@@ -301,10 +304,49 @@ void CommControl::pull()
     QByteArray got = m_port.readAll();
     if (!got.isEmpty()) {
         m_arrivals += got.size();
+        const qsizetype from = m_buffer.size();
         m_buffer += got;
+        sortReports(from);
         boundInput();
         scheduleEvent();
     }
+}
+
+void CommControl::setReportForm(std::optional<ReplyForm> form)
+{
+    m_reportForm = std::move(form);
+    m_reports.clear();
+    sortReports(0);
+}
+
+QList<QByteArray> CommControl::takeReports()
+{
+    InBufferCount();
+    QList<QByteArray> out;
+    out.swap(m_reports);
+    return out;
+}
+
+void CommControl::sortReports(qsizetype from)
+{
+    m_reportHeld = 0;
+    if (!m_reportForm)
+        return;
+    const ReplyForm &form = *m_reportForm;
+    // A report is sent whole, between two characters of text or around a
+    // reply, and ends in its CR whatever comes after it; its form (the lead
+    // and exactly its digits) is what tells it from text.
+    from = std::max<qsizetype>(0, from - form.longest);
+    for (ReplySpot s = findReply(m_buffer, form, from, false, true); s.found();
+         s = findReply(m_buffer, form, s.at, false, true)) {
+        m_reports.append(m_buffer.mid(s.at, s.size));
+        m_buffer.remove(s.at, s.size);
+    }
+    while (m_reports.size() > kReportsKept)
+        m_reports.removeFirst();
+    const qsizetype begins = replyMayBegin(m_buffer, form);
+    if (begins >= 0)
+        m_reportHeld = m_buffer.size() - begins;
 }
 
 void CommControl::boundInput()
@@ -312,18 +354,21 @@ void CommControl::boundInput()
     // Nobody waits for bytes that arrive outside an exchange but the receive
     // event, whose readers (dial following, RTTY) take them at once; a line
     // that floats or floods must not fill the memory.
-    const int limit = Exchange::active() ? kHeldInputLimit : kIdleInputLimit;
+    // Text owed to a receiving RTTY window is its own, whatever a read did
+    // with it meanwhile.
+    const int limit = m_keepDiscarded ? kTextInputLimit : Exchange::active() ? kHeldInputLimit : kIdleInputLimit;
     if (m_buffer.size() > limit)
         m_buffer.remove(0, m_buffer.size() - limit);
-    if (m_setAside.size() > kHeldInputLimit)
-        m_setAside.remove(0, m_setAside.size() - kHeldInputLimit);
+    const int asideLimit = m_keepDiscarded ? kTextInputLimit : kHeldInputLimit;
+    if (m_setAside.size() > asideLimit)
+        m_setAside.remove(0, m_setAside.size() - asideLimit);
 }
 
 QByteArray CommControl::Input()
 {
     InBufferCount();
-    QByteArray out;
-    out.swap(m_buffer);
+    QByteArray out = m_buffer.left(readable());
+    m_buffer.remove(0, out.size());
     return out;
 }
 
@@ -335,21 +380,21 @@ int CommControl::InBufferCount()
         pull();
     }
     restoreSetAside();
-    return int(m_buffer.size());
+    return int(readable());
 }
 
 void CommControl::clearInput()
 {
     InBufferCount();
-    if (m_keepDiscarded && Exchange::active() && !m_buffer.isEmpty()) {
+    // What may be a report's start is the follower's, not the read's to discard.
+    QByteArray text = m_buffer.left(readable());
+    m_buffer.remove(0, text.size());
+    if (m_keepDiscarded && Exchange::active() && !text.isEmpty()) {
         // A reply still owed may have come just before this: it is no text,
         // and the read about to start must not wait for it.
-        const bool crBefore = textEndsInCr();
-        QByteArray text = m_buffer;
-        dropOwedReplies(text, QByteArray(), false, crBefore);
+        dropOwedReplies(text, QByteArray(), textEndsInCr());
         m_setAside += text;
     }
-    m_buffer.clear();
     boundInput();
 }
 
@@ -533,7 +578,7 @@ bool CommControl::textEndsInCr() const
     return m_handedCr;
 }
 
-void CommControl::dropOwedReplies(QByteArray &text, const QByteArray &except, bool final, bool crBefore)
+void CommControl::dropOwedReplies(QByteArray &text, const QByteArray &except, bool crBefore)
 {
     dropExpiredOwed();
     for (Owed &o : m_owed) {
@@ -541,8 +586,10 @@ void CommControl::dropOwedReplies(QByteArray &text, const QByteArray &except, bo
             continue;
         qsizetype from = 0;
         while (o.count > 0) {
-            const ReplySpot spot = findReply(text, o.form, from, crBefore);
-            if (!spot.found() || (spot.open && !final))
+            // Owed, it is a reply wherever its CR stands, also before a bare
+            // LF of the text.
+            const ReplySpot spot = findReply(text, o.form, from, crBefore, true);
+            if (!spot.found())
                 break;
             text.remove(spot.at, spot.size);
             from = spot.at;
@@ -558,17 +605,20 @@ QByteArray CommControl::takeText()
     const bool crBefore = m_handedCr;
     QByteArray text = m_textHeld + Input();
     m_textHeld.clear();
+    // What looked like a report's start and got no byte since the last
+    // reading is text: a report comes whole, at the line's speed.
+    if (m_reportHeld > 0 && !more && m_arrivals == m_arrivalsAtText) {
+        text += m_buffer;
+        m_buffer.clear();
+        m_reportHeld = 0;
+    }
+    m_arrivalsAtText = m_arrivals;
     dropExpiredOwed();
     if (!m_owed.empty()) {
-        dropOwedReplies(text, QByteArray(), !more, crBefore);
+        dropOwedReplies(text, QByteArray(), crBefore);
         if (more) {
             qsizetype hold = text.size();
             for (const Owed &o : m_owed) {
-                // A reply whose CR ends the text waits to see whether an LF follows.
-                for (ReplySpot s = findReply(text, o.form, 0, crBefore); s.found();
-                     s = findReply(text, o.form, s.end(), crBefore))
-                    if (s.open)
-                        hold = std::min(hold, s.at);
                 const qsizetype begins = replyMayBegin(text, o.form);
                 if (begins >= 0)
                     hold = std::min(hold, begins);
@@ -609,14 +659,14 @@ void CommControl::scheduleEvent()
         this,
         [this] {
             m_eventPending = false;
-            if (m_buffer.isEmpty() && m_setAside.isEmpty())
+            if (m_buffer.isEmpty() && m_setAside.isEmpty() && m_reports.isEmpty())
                 return;
             restoreSetAside();
             // During a receiver exchange the bytes belong to the exchange; the
             // event is raised again when the exchange ends.
             if (Exchange::active()) {
                 Exchange::whenDone(this, [this] {
-                    if (!m_buffer.isEmpty() || !m_setAside.isEmpty())
+                    if (!m_buffer.isEmpty() || !m_setAside.isEmpty() || !m_reports.isEmpty())
                         scheduleEvent();
                 });
                 return;

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tav {
@@ -58,13 +59,27 @@ public:
     // when they did. False at once when the port is closed or lost: nothing
     // reached the receiver, and the caller must not act as if it had.
     virtual bool Output(const QByteArray &bytes);
-    // Takes every waiting byte.
+    // Takes every waiting byte (dial reports and what may be the start of one
+    // aside: see setReportForm).
     virtual QByteArray Input();
     // Number of waiting bytes; sees bytes that arrived even while no event
     // loop has run since.
     virtual int InBufferCount();
     // Discards every waiting byte.
     virtual void clearInput();
+
+    // ---- the line's readers ----
+    // One line carries, at once, the replies owed to reads, the dial's
+    // reports and the demodulator's decoded text; they are sorted here by
+    // their form, as they arrive, so that no reader takes another's bytes.
+    // While the receiver reports its dial, `form` is that of one report: a
+    // run of it ending in CR is a report wherever it comes (inside text,
+    // before a read's reply, in what an exchange discards) and is kept for
+    // takeReports(), never handed to Input() or the text; what may be the
+    // start of one waits for the rest. None: no reports are sorted out.
+    void setReportForm(std::optional<ReplyForm> form);
+    // The reports sorted out since the last call, in order, each with its CR.
+    QList<QByteArray> takeReports();
 
     // While set, the bytes a receiver exchange discards are not lost but set
     // aside and handed back, ahead of any newer byte, once the exchange has
@@ -99,9 +114,8 @@ public:
     // The replies of `lead` still owed came, or are answered for.
     void owedCame(const QByteArray &lead);
     // Removes from `text` the first of each reply still owed (of any form
-    // but `except`); one whose CR ends the text only when `final`.
-    // `crBefore`: the byte before the text was a CR.
-    void dropOwedReplies(QByteArray &text, const QByteArray &except, bool final, bool crBefore);
+    // but `except`). `crBefore`: the byte before the text was a CR.
+    void dropOwedReplies(QByteArray &text, const QByteArray &except, bool crBefore);
     // Whether the decoded text kept or handed over so far ends in CR (so a
     // reply may stand between that CR and its LF).
     bool textEndsInCr() const;
@@ -191,8 +205,14 @@ public:
 
     // Input kept while nobody reads it: the newest bytes up to this many.
     static constexpr int kIdleInputLimit = 4096;
-    // Bytes kept for an exchange or set aside for the RTTY window.
+    // Bytes kept for an exchange.
     static constexpr int kHeldInputLimit = 65536;
+    // Decoded text kept for the RTTY window, whatever a read does with it:
+    // far more than a demodulator sends while any read may wait, and still a
+    // bound for a line that floods.
+    static constexpr int kTextInputLimit = 1 << 20;
+    // Dial reports kept until the follower takes them.
+    static constexpr int kReportsKept = 64;
 
 signals:
     // Raised after bytes arrive (event 2 = characters received). Delivered
@@ -230,6 +250,11 @@ protected:
 
 private:
     void pull();
+    // Moves the whole reports among the bytes from `from` on out of the
+    // input, and marks what may begin one at its end.
+    void sortReports(qsizetype from);
+    // The bytes readers may take now: the input less a report's start.
+    qsizetype readable() const { return m_buffer.size() - m_reportHeld; }
     // Puts set-aside bytes back in front once no exchange runs.
     void restoreSetAside();
     void boundInput();
@@ -252,6 +277,13 @@ private:
     std::vector<Owed> m_owed;
     void dropExpiredOwed();
     QByteArray m_textHeld;
+    std::optional<ReplyForm> m_reportForm;
+    QList<QByteArray> m_reports;
+    // The end of the input that may be the start of a report.
+    qsizetype m_reportHeld = 0;
+    // Arrivals at the last reading of text (a report's start that saw none
+    // since goes to the text).
+    qint64 m_arrivalsAtText = -1;
     // The last byte takeText handed over ends in CR.
     bool m_handedCr = false;
     // Bytes taken from the device since the port was made (a wait sees new ones).

@@ -2,7 +2,7 @@
 
 namespace tav {
 
-ReplySpot findReply(const QByteArray &text, const ReplyForm &form, qsizetype from, bool crBefore)
+ReplySpot findReply(const QByteArray &text, const ReplyForm &form, qsizetype from, bool crBefore, bool anyCr)
 {
     const qsizetype n = text.size();
     for (qsizetype cr = text.indexOf('\r', from); cr >= 0; cr = text.indexOf('\r', cr + 1)) {
@@ -12,7 +12,7 @@ ReplySpot findReply(const QByteArray &text, const ReplyForm &form, qsizetype fro
             if (at < from)
                 break;
             // Between a line's CR and its LF the LF is the line's.
-            if (lineEnd && !(at > 0 ? text[at - 1] == '\r' : crBefore))
+            if (lineEnd && !anyCr && !(at > 0 ? text[at - 1] == '\r' : crBefore))
                 continue;
             const QByteArray body = text.mid(at, len);
             if (body.startsWith(form.lead) && form.fits(body))
@@ -29,7 +29,8 @@ qsizetype replyMayBegin(const QByteArray &text, const ReplyForm &form)
         const QByteArray tail = text.mid(at);
         if (tail.contains('\r'))
             continue;
-        if (tail.size() <= form.lead.size() ? form.lead.startsWith(tail) : tail.startsWith(form.lead))
+        if (form.starts ? form.starts(tail)
+                        : tail.size() <= form.lead.size() ? form.lead.startsWith(tail) : tail.startsWith(form.lead))
             return at;
     }
     return -1;

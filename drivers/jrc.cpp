@@ -4,7 +4,9 @@
 #include "core/exchange.h"
 #include "core/globals.h"
 #include "core/numtext.h"
+#include "drivers/jrchub.h"
 
+#include <QElapsedTimer>
 #include <cstdlib>
 #include <memory>
 
@@ -125,6 +127,7 @@ void JrcDriver::followDial(bool on)
     RemoteHolder *holder = Receiver::remoteHolder();
     if (!on) {
         send(QStringLiteral("I0"));
+        m_port.setReportForm(std::nullopt);
         const bool wasFree = g_dialHandedBack;
         g_dialHandedBack = false;
         if (g_follower == this)
@@ -137,6 +140,9 @@ void JrcDriver::followDial(bool on)
     }
     g_follower = this;
     Receiver::hold(this, true);
+    // From the report that answers "I1" on, the line sorts every report out
+    // of the text and the replies.
+    m_port.setReportForm(dialReportForm(model().dialReportDigits));
     send(QStringLiteral("I1"));
     if (const char *knob = model().dialFree) {
         send(QLatin1String(knob));
@@ -237,7 +243,7 @@ std::shared_ptr<const ReplyForm> anyChannelForm(int digits)
         if (r.size() < 5 || !digitsAt(r, 1, 3))
             return false;
         return (r.size() == 5 && r[4] == QLatin1Char('V')) || (r.size() == 4 + digits && digitsAt(r, 4, digits));
-    }, nullptr});
+    }, nullptr, nullptr});
 }
 } // namespace
 
@@ -245,7 +251,7 @@ ReplyForm JrcDriver::memoryForm(int16_t channel, int digits)
 {
     return {(QStringLiteral("L") + ccc(channel)).toLatin1(), 4 + digits,
             [channel, digits](const QByteArray &b) { return memoryReplyFits(QString::fromLatin1(b), channel, digits); },
-            anyChannelForm(digits)};
+            anyChannelForm(digits), nullptr};
 }
 
 ReplyForm JrcDriver::statusForm(const QString &channel, int digits)
@@ -254,19 +260,19 @@ ReplyForm JrcDriver::statusForm(const QString &channel, int digits)
             [channel, digits](const QByteArray &b) {
                 return b.size() == 4 + digits && statusReplyFits(QString::fromLatin1(b), channel, digits);
             },
-            anyChannelForm(digits)};
+            anyChannelForm(digits), nullptr};
 }
 
 ReplyForm JrcDriver::smeterForm()
 {
-    return {"M", 4, [](const QByteArray &b) { return b.size() == 4 && smeterReplyFits(QString::fromLatin1(b)); }, nullptr};
+    return {"M", 4, [](const QByteArray &b) { return b.size() == 4 && smeterReplyFits(QString::fromLatin1(b)); }, nullptr, nullptr};
 }
 
 ReplyForm JrcDriver::settingForm(const QString &cmd, int n)
 {
     return {cmd.toLatin1(), n - 1, [cmd, n](const QByteArray &b) {
                 return b.size() == n - 1 && settingReplyFits(QString::fromLatin1(b), cmd, n);
-            }, nullptr};
+            }, nullptr, nullptr};
 }
 
 ReplyForm JrcDriver::clockForm()
@@ -274,7 +280,7 @@ ReplyForm JrcDriver::clockForm()
     // "R", the hours and minutes, and the seconds where the model gives them.
     return {"R", 7, [](const QByteArray &b) {
                 return (b.size() == 5 || b.size() == 7) && settingReplyFits(QString::fromLatin1(b), QStringLiteral("R"), int(b.size()) + 1);
-            }, nullptr};
+            }, nullptr, nullptr};
 }
 
 bool JrcDriver::awaitReply(QString &reply, int n, const ReplyForm &form)
@@ -317,12 +323,29 @@ bool JrcDriver::pickReply(QString &reply, const ReplyForm &form)
     const bool crBefore = m_port.textEndsInCr();
     QByteArray text;
     std::vector<ReplySpot> spots;
+    // Spots that could as well be lines of text: the reply came just before
+    // a bare LF of the text.
+    bool lineShaped = false;
     ReplySpot wrong;
+    // What could as well be text (a reply before a bare LF, or another
+    // channel's record inside the text) is the answer only once it has stood
+    // a reply's time with nothing likelier behind it, or the text went quiet.
+    QElapsedTimer since;
+    int doubtful = 0;
+    auto stood = [&](int which) {
+        if (which != doubtful || !since.isValid()) {
+            doubtful = which;
+            since.start();
+        }
+        return since.elapsed() >= kReplyTimeoutMs;
+    };
     auto look = [&] {
         if (m_port.InBufferCount() > 0)
             text += m_port.Input();
-        m_port.dropOwedReplies(text, form.lead, false, crBefore);
+        m_port.dropOwedReplies(text, form.lead, crBefore);
         spots.clear();
+        lineShaped = false;
+        wrong = ReplySpot{};
         for (ReplySpot s = findReply(text, form, 0, crBefore); s.found(); s = findReply(text, form, s.end(), crBefore))
             spots.push_back(s);
         const int whole = int(spots.size()) - (!spots.empty() && spots.back().open ? 1 : 0);
@@ -330,11 +353,18 @@ bool JrcDriver::pickReply(QString &reply, const ReplyForm &form)
             return Sighting::Yes;
         if (!spots.empty())
             return Sighting::Maybe;
+        for (ReplySpot s = findReply(text, form, 0, crBefore, true); s.found();
+             s = findReply(text, form, s.end(), crBefore, true))
+            spots.push_back(s);
+        if (!spots.empty()) {
+            lineShaped = true;
+            return int(spots.size()) > owed && stood(int(spots.size())) ? Sighting::Yes : Sighting::Maybe;
+        }
         // Nothing owed is left to come first: a reply of the command's
         // other kind is this read's answer, a wrong one.
         wrong = owed == 0 && form.wrong ? findReply(text, *form.wrong, 0, crBefore) : ReplySpot{};
         if (wrong.found())
-            return wrong.open ? Sighting::Maybe : Sighting::Yes;
+            return !wrong.open && stood(-1) ? Sighting::Yes : Sighting::Maybe;
         return Sighting::No;
     };
     const WaitEnd end = m_port.waitReplyBehind(look, kReplyTimeoutMs, kTextCharMs, kReplyBehindTextMs);
@@ -348,6 +378,18 @@ bool JrcDriver::pickReply(QString &reply, const ReplyForm &form)
         // Taken out of the text; the caller finds that it does not fit.
         reply = QString::fromLatin1(text.mid(wrong.at, wrong.size));
         text.remove(wrong.at, wrong.size);
+        m_port.setAside(text);
+        return true;
+    }
+    if (lineShaped) {
+        // The newest is this read's: what came before it of the same shape
+        // was owed, as far as anything was, or is text.
+        const size_t mine = spots.size() - 1;
+        reply = QString::fromLatin1(text.mid(spots[mine].at, spots[mine].size));
+        text.remove(spots[mine].at, spots[mine].size);
+        for (size_t i = std::min<size_t>(size_t(owed), mine); i-- > 0;)
+            text.remove(spots[i].at, spots[i].size);
+        m_port.owedCame(form.lead);
         m_port.setAside(text);
         return true;
     }

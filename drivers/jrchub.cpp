@@ -59,6 +59,18 @@ QString nrd545Mfacode(int mode)
     }
 }
 
+ReplyForm dialReportForm(int digits)
+{
+    const auto digitsFrom1 = [](const QByteArray &b) {
+        for (qsizetype i = 1; i < b.size(); ++i)
+            if (b[i] < '0' || b[i] > '9')
+                return false;
+        return b.startsWith('I');
+    };
+    return {"I", 1 + digits, [digitsFrom1, digits](const QByteArray &b) { return b.size() == 1 + digits && digitsFrom1(b); },
+            nullptr, [digitsFrom1, digits](const QByteArray &b) { return b.size() <= 1 + digits && digitsFrom1(b); }};
+}
+
 std::optional<double> JrcDialReports::take(QString &term, const QString &received, bool &complete) const
 {
     term += received;

@@ -3,6 +3,8 @@
 // (`mfacode`) to and from the receivers' mode numbers, and the frequency in
 // a dial report the receiver sends while it reports its tuning ("I1").
 
+#include "core/replyform.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -25,6 +27,10 @@ std::optional<JrcModeSetting> nrd545ModeSetting(const QString &code);
 // The letter of a receiver mode ("" for a mode without one).
 QString nrd535Mfacode(int mode);
 QString nrd545Mfacode(int mode);
+
+// The whole form of a dial report: "I", exactly `digits` digits, CR. The
+// line sorts runs of it out of whatever else comes (RTTY text, replies).
+ReplyForm dialReportForm(int digits);
 
 // Collects dial reports across pieces of received text.
 class JrcDialReports {

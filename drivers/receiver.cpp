@@ -88,7 +88,7 @@ const std::vector<RxModel> &models()
              .memPrintTitles = "Nr  Frequency Mode Bw   Att  Agc  Alpha tag", .emptiesChannels = false,
              .transferPauseMs = {100, 15, 10},
              .setupChoice = "NRD-545", .setupFrame = "NRD-545", .goColour = 0xFF, .panel = WindowId::frmNRD545,
-             .dialReportTail = 4, .emulator = "nrd545", .makeDriver = make<clsNRD545>},
+             .dialReportTail = 4, .dialReportDigits = 16, .emulator = "nrd545", .makeDriver = make<clsNRD545>},
         };
         // The memory image ends at the last channel, or at 99 where the
         // receiver keeps none.

@@ -170,6 +170,9 @@ struct RxModel {
     WindowId panel = WindowId::frmNoRx;
     // A dial report ends in this many characters after its frequency.
     int dialReportTail = 2;
+    // A dial report is "I", this many digits (the channel reply's fields)
+    // and CR.
+    int dialReportDigits = 12;
     // The model's name for rxsim and tools/emulate.sh (none: not emulated).
     const char *emulator = nullptr;
     // Its driver on the line (none: nothing to talk to).

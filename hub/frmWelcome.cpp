@@ -273,11 +273,12 @@ void frmWelcome::imgExit_Click()
 
 void frmWelcome::Comm1_OnComm(int commEvent)
 {
-    if (!G.dialtrack)
+    if (!G.dialtrack || commEvent != 2)
         return;
-    const QByteArray got = Comm1.Input();
-    if (commEvent == 2)
-        m_hub.getfreq(term, QString::fromLatin1(got));
+    // Only whole reports reach the follower: the line has sorted them out of
+    // the decoded text and the replies, which belong to their own readers.
+    for (const QByteArray &report : Comm1.takeReports())
+        m_hub.getfreq(term, QString::fromLatin1(report));
 }
 
 } // namespace tav

@@ -28,8 +28,11 @@ TEST_F(DialFollowing, ReportsAreRecordedOnlyWhileTheBoxIsUnticked)
     EXPECT_FALSE(l20->isVisible());
     l20->cmdClear_Click();
 
+    // Followed as the tracking window follows it: reports on, and sorted out
+    // of the line's input.
+    std::unique_ptr<Receiver> follower = makeReceiver();
+    follower->followDial(true);
     G.dialtrack = true;
-    emu.reporting = true;
     emu.dial(7205000);
     ASSERT_TRUE(tavtest::waitFor([&] { return G.rxfreqnow == 7205.0; }, 10000));
     tavtest::pump(50);
@@ -44,6 +47,7 @@ TEST_F(DialFollowing, ReportsAreRecordedOnlyWhileTheBoxIsUnticked)
     // Tuning from a list is recorded whatever the box says.
     l20->chkNofreqsteps->setValue(1);
     G.dialtrack = false;
+    follower->followDial(false);
     frmWelcome::instance()->hub().Change2FreqA(6070);
     ASSERT_TRUE(tavtest::waitFor([&] { return l20->shown(0).startsWith("6070"); }, 10000)) << l20->shown(0).toStdString();
     EXPECT_TRUE(l20->shown(1).startsWith("9650"));

@@ -182,9 +182,9 @@ TEST(JrcHubLine, Nrd545DialFollowingAndAStatusReadMeanwhile)
         h.emu.cur.mode = m;
         EXPECT_EQ(h.w->hub().ConvertRx2mfa(), nrd545Mfacode(m)) << m;
     }
-    G.dialtrack = true;
-    h.emu.reporting = true;
     h.pty.setChunking(5, 10); // each report arrives in pieces
+    h.rx->followDial(true);
+    G.dialtrack = true;
     h.emu.dial(7205000);
     ASSERT_TRUE(tavtest::waitFor([&] { return G.rxfreqnow == 7205.0; }, 10000));
     EXPECT_TRUE(h.w->term->text().isEmpty());

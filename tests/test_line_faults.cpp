@@ -1466,6 +1466,66 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
         EXPECT_TRUE(tavtest::waitFor([&] { return rig.pty->received().contains("I0\r") && !emu.remote; }));
         EXPECT_TRUE(!emu.reporting && boxes.seen.isEmpty());
     };
+    // RTTY reception and dial following at once: text shaped like a
+    // report's digits is text, a report between two pieces of text is the
+    // follower's, and every character of the text reaches the window.
+    auto rttyWhileFollowing = [&](UsersLine &rig, BoxKeys &boxes) {
+        rig.pty->setFault(sim::Fault::None);
+        auto &emu = dynamic_cast<sim::JrcEmulator &>(*rig.emu);
+        auto *tr = Windows::get<frmTracking>();
+        if (!tr->isLoadedForm())
+            tr->load();
+        auto *rtty = captureRtty(QStringLiteral("rty_dial.txt"));
+        rtty->tmrGetRTTY.stop();
+        tr->optMousedial->select(1);
+        tavtest::pump(50);
+        const QString before = panel->txtFrequencyA->text();
+        rig.emu->control(QStringLiteral("rttyburst 0123456789\\r\\nryry 0712345678abc\\rxx 0987654321\\r\\ncq "));
+        ASSERT_TRUE(tavtest::waitFor([&] { return rig.pty->pendingOut() == 0; }));
+        tavtest::pump(50);
+        rtty->tmrGetRTTY_Timer();
+        EXPECT_EQ(panel->txtFrequencyA->text(), before) << "text moves no frequency";
+        emu.dial(7205000);
+        rig.emu->control(QStringLiteral("rttyburst de test\\r\\n"));
+        EXPECT_TRUE(tavtest::waitFor([&] { return G.rxfreqnow == 7205.0; })) << "the dial is still followed";
+        EXPECT_EQ(captured(rtty, QStringLiteral("rty_dial.txt")),
+                  QStringLiteral("0123456789RYRY 0712345678ABCXX 0987654321CQ DE TEST"));
+        tr->optMousedial->select(0);
+        tavtest::pump(50);
+        EXPECT_TRUE(boxes.seen.isEmpty());
+    };
+    // The status reply lands between a line's CR LF and its second LF, and
+    // before the bare LF that ends another line: both reads are answered,
+    // and neither reply shows as text.
+    auto repliesBesideLineEnds = [&](UsersLine &rig, BoxKeys &boxes) {
+        rig.pty->setFault(sim::Fault::None);
+        auto &emu = dynamic_cast<sim::JrcEmulator &>(*rig.emu);
+        auto *rtty = captureRtty(QStringLiteral("rty_lf.txt"));
+        rtty->tmrGetRTTY.stop();
+        rig.emu->control(QStringLiteral("rttyburst ryry\\r\\n"));
+        const QString query = GetParam() == 2 ? QStringLiteral("L199199") : QStringLiteral("L999999");
+        for (const auto &[text, hz, shown] : {std::tuple{"\\ncq cq\\r\\nde ", 7100000, "7100.000"},
+                                              std::tuple{"\\nxyz\\r\\n", 7110000, "7110.000"}}) {
+            bool sent = false;
+            const QString after = QString::fromLatin1(text);
+            rig.emu->log = [&](const QString &line) {
+                if (!sent && line.startsWith(query)) {
+                    sent = true;
+                    // Behind the reply the emulator is about to send.
+                    QTimer::singleShot(0, [&rig, after] { rig.emu->control(QStringLiteral("rttyburst ") + after); });
+                }
+            };
+            emu.cur.hz = hz;
+            panel->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+            QTest::keyClick(panel->windowHandle(), Qt::Key_F5);
+            rig.emu->log = nullptr;
+            EXPECT_TRUE(sent);
+            EXPECT_EQ(panel->txtFrequencyA->text(), QLatin1String(shown)) << "the read found its reply";
+        }
+        EXPECT_TRUE(boxes.seen.isEmpty());
+        EXPECT_EQ(captured(rtty, QStringLiteral("rty_lf.txt")), QStringLiteral("RYRYCQ CQDE XYZ"));
+    };
     const Row rows[] = {
         {"clock read vs S-meter tick", 1,
          [&](UsersLine &rig, BoxKeys &boxes) {
@@ -1614,6 +1674,54 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
              ASSERT_TRUE(tavtest::waitFor([&] { return panel->txtFrequencyA->text() == QLatin1String("7100.000"); }));
              UsersLine::loadWithReturn(FileKind::Memories);
              EXPECT_EQ(panel->txtFrequencyA->text(), QStringLiteral("7100.000")) << "the read took the dial's frequency";
+         }},
+        {"RTTY text during dial following", 2, rttyWhileFollowing},
+        {"RTTY text during dial following", 4, rttyWhileFollowing},
+        {"replies beside CR LF LF and bare LF text", 2, repliesBesideLineEnds},
+        {"replies beside CR LF LF and bare LF text", 4, repliesBesideLineEnds},
+        {"text behind a read that gives up", 4,
+         [&](UsersLine &rig, BoxKeys &boxes) {
+             rig.pty->setFault(sim::Fault::None);
+             auto *rtty = captureRtty(QStringLiteral("rty_long.txt"));
+             rtty->tmrGetRTTY.stop();
+             QString burst;
+             for (int i = 0; i < 120; ++i)
+                 burst += QStringLiteral("x%1 ").arg(i, 3, 10, QLatin1Char('0')) + QString(50, QLatin1Char('y')) + QStringLiteral("\\r\\n");
+             rig.emu->control(QStringLiteral("rttyburst ") + burst);
+             ASSERT_TRUE(tavtest::waitFor([&] { return rig.pty->pendingOut() == 0; }));
+             tavtest::pump(50);
+             // Over 7 KB wait as the status read starts, and the read gives up.
+             rig.pty->setStalled(true);
+             panel->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+             QTest::keyClick(panel->windowHandle(), Qt::Key_F5);
+             EXPECT_EQ(panel->txtFrequencyA->text(), QStringLiteral("?"));
+             EXPECT_EQ(boxes.seen.size(), 1);
+             rig.pty->setStalled(false);
+             rig.emu->control(QStringLiteral("rttyburst end\\r\\n"));
+             QString sent = (burst + QStringLiteral("end")).toUpper();
+             sent.remove(QStringLiteral("\\R")).remove(QStringLiteral("\\N"));
+             const QString got = captured(rtty, QStringLiteral("rty_long.txt"));
+             EXPECT_TRUE(got == sent) << "captured " << got.size() << " of " << sent.size() << " characters";
+         }},
+        {"dial report just before a clock read", 2,
+         [&](UsersLine &rig, BoxKeys &boxes) {
+             rig.pty->setFault(sim::Fault::None);
+             auto &emu = dynamic_cast<sim::JrcEmulator &>(*rig.emu);
+             auto *tr = Windows::get<frmTracking>();
+             if (!tr->isLoadedForm())
+                 tr->load();
+             auto *clock = Windows::get<frmRxClock>();
+             clock->load();
+             tr->optMousedial->select(1);
+             tavtest::pump(50);
+             emu.dial(9260000);
+             QTest::mouseClick(clock->cmdGetRXclock, Qt::LeftButton);
+             EXPECT_TRUE(tavtest::waitFor([&] { return G.rxfreqnow == 9260.0; })) << "the report went to the follower";
+             EXPECT_EQ(panel->txtFrequencyA->text(), QStringLiteral("9260.000"));
+             tr->optMousedial->select(0);
+             clock->unload();
+             EXPECT_TRUE(boxes.seen.isEmpty());
          }},
         {"dial following with the user's lock on", 2, dialFollowing(1)},
         {"dial following with the lock off", 2, dialFollowing(0)},
