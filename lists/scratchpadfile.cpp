@@ -33,7 +33,8 @@ ScratchPad::Cut ScratchPad::readLines(const QStringList &lines)
         bool lost = false;
         if (first >= 0) {
             notes[size_t(r)] = rest.left(std::min(first, kNoteLength));
-            lost = first > kNoteLength;
+            // Blanks past the box's end are no loss worth a word.
+            lost = first > kNoteLength && !rest.mid(kNoteLength, first - kNoteLength).trimmed().isEmpty();
             cut.notes = cut.notes || lost;
             rest = rest.mid(first + 1);
         }

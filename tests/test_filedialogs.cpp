@@ -808,10 +808,11 @@ TEST_F(PartLoads, SavingOverAFileLoadedInPartSaysWhatIsLostAndNoKeepsIt)
         {WindowId::frmScratchpad, FileKind::Scratchpad, "FSP_AWIDE.TXT",
          linesOf([](int i) { return QByteArray(i % 4 == 1 ? "n,1,2,3,4,5,6,7,8,9," : "n,1,2,"); }, 10), 3, "cmdSave",
          true, {}},
-        // Notes of 45 and 41 characters (the second line with a ninth cell too), and one of 40.
+        // Notes of 45 and 41 characters (the second line with a ninth cell too), one of 40 and one of 40
+        // and blanks.
         {WindowId::frmScratchpad, FileKind::Scratchpad, "FSP_ALONG.TXT",
          linesOf([](int i) {
-             return QByteArray(i == 0 ? 45 : i == 1 ? 41 : i == 2 ? 40 : 1, 'n') +
+             return QByteArray(i == 0 ? 45 : i == 1 ? 41 : i >= 2 && i <= 3 ? 40 : 1, 'n') + (i == 3 ? "   " : "") +
                     (i == 1 ? ",1,2,3,4,5,6,7,8,9," : ",1,");
          }, 10),
          2, "cmdSave", true, {}},
