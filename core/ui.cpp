@@ -228,11 +228,22 @@ void reportFileCut(const QString &fileName, int kept)
               QStringLiteral("Only its first ") + QString::number(kept) + QStringLiteral(" lines are loaded."));
 }
 
-void reportFieldsCut(const QString &fileName, int kept, const QString &fields)
+void reportFieldsCut(const QString &fileName, const QList<FieldCut> &cuts)
 {
-    reportCut(fileName, QStringLiteral("has more ") + fields + QStringLiteral(" in a line than a file of its kind holds."),
-              QStringLiteral("Only the first ") + QString::number(kept) + QLatin1Char(' ') + fields +
-                  QStringLiteral(" of each line are loaded."));
+    if (cuts.isEmpty())
+        return;
+    QStringList lines{QStringLiteral("The file ") + fileName};
+    for (const FieldCut &c : cuts) {
+        const QString has = lines.size() == 1 ? QStringLiteral("has ") : QStringLiteral("It has ");
+        const QString kept = QStringLiteral("Only the first ") + QString::number(c.kept) + QLatin1Char(' ');
+        if (c.characters)
+            lines << has + c.fields + QStringLiteral(" longer than a file of its kind holds.")
+                  << kept + QStringLiteral("characters of each are loaded.");
+        else
+            lines << has + QStringLiteral("more ") + c.fields + QStringLiteral(" in a line than a file of its kind holds.")
+                  << kept + c.fields + QStringLiteral(" of each line are loaded.");
+    }
+    msgBox(lines, MsgIcon::Exclamation, QStringLiteral("Error"));
 }
 
 std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText)

@@ -92,9 +92,17 @@ std::optional<QStringList> readKindFile(const QString &path, const TextLimits &l
 // Said once for a file that held more lines than its kind can: only the
 // first `kept` were read.
 void reportFileCut(const QString &fileName, int kept);
-// The same for a file whose lines held more fields than its kind keeps:
-// only the first `kept` fields of each line were read.
-void reportFieldsCut(const QString &fileName, int kept, const QString &fields);
+// What a reader cut off the lines of a file to fit what its kind keeps:
+// the fields of a line past the first `kept` ("cells"), or, with
+// `characters`, the characters of a field ("notes") past the first `kept`.
+struct FieldCut {
+    QString fields;
+    int kept = 0;
+    bool characters = false;
+};
+// The same for a file whose lines held more than its kind keeps: every cut
+// in one message.
+void reportFieldsCut(const QString &fileName, const QList<FieldCut> &cuts);
 
 // Shows an input box; std::nullopt on Cancel.
 std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString());

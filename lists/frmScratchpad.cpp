@@ -80,7 +80,7 @@ frmScratchpad::frmScratchpad() : TavForm(windowId)
         side->addWidget(cmdScan[size_t(r)], r, 0);
         auto *n = new QLineEdit(this);
         n->setObjectName(QStringLiteral("txtNotes(%1)").arg(r));
-        n->setMaxLength(40);
+        n->setMaxLength(ScratchPad::kNoteLength);
         // The pad's file ends the notes at the first comma.
         keepLatin1(n, QStringLiteral("The note"), QStringLiteral(","));
         n->setFixedHeight(rh);
@@ -274,7 +274,7 @@ FileResult frmScratchpad::fspfile2ram(const QString &path)
     for (int r = 0; r < ScratchPad::kRows; ++r)
         m_pad.notes[size_t(r)] = txtNotes[size_t(r)]->text();
     cleargridscratchpad();
-    const int cut = m_pad.readLines(*lines);
+    const ScratchPad::Cut cut = m_pad.readLines(*lines);
     m_model->changed();
     // What the file holds: notes kept in rows it does not reach are not in it.
     ScratchPad fromFile;
@@ -282,10 +282,15 @@ FileResult frmScratchpad::fspfile2ram(const QString &path)
     m_saved = fromFile.toLines();
     for (int r = 0; r < ScratchPad::kRows; ++r)
         txtNotes[size_t(r)]->setText(m_pad.notes[size_t(r)]);
-    // A save would lose the cells past the eighth, as it loses lines past the tenth.
-    if (cut > 0)
-        reportFieldsCut(QFileInfo(path).fileName(), ScratchPad::kCells, QStringLiteral("cells"));
-    return FileResult::loaded({past + cut, false});
+    // A save would lose the cells past the eighth and the notes' ends, as it
+    // loses lines past the tenth.
+    QList<FieldCut> cuts;
+    if (cut.cells)
+        cuts << FieldCut{QStringLiteral("cells"), ScratchPad::kCells};
+    if (cut.notes)
+        cuts << FieldCut{QStringLiteral("notes"), ScratchPad::kNoteLength, true};
+    reportFieldsCut(QFileInfo(path).fileName(), cuts);
+    return FileResult::loaded({past + cut.lines, false});
 }
 
 FileResult frmScratchpad::fspram2file(const QString &path)

@@ -12,6 +12,8 @@ namespace tav::lists {
 class ScratchPad {
 public:
     static constexpr int kRows = 10, kCells = 8;
+    // The most characters a row's notes keep.
+    static constexpr int kNoteLength = 40;
 
     std::array<std::array<QString, kCells>, kRows> cells;
     std::array<QString, kRows> notes;
@@ -20,12 +22,18 @@ public:
 
     // The file's lines.
     QStringList toLines() const;
+    // What a read left out of the lines it read.
+    struct Cut {
+        int lines = 0;      // lines that lost text
+        bool cells = false; // text in a cell past the eighth
+        bool notes = false; // notes longer than a row keeps
+    };
     // Reads a file's lines: every cell is emptied first; each row a line
     // reaches takes its cells from it, and its notes when the line has a ",";
     // rows the file does not reach keep their notes. Cells beyond the eighth
-    // are not kept; a line without a "," after the notes fills the first cell.
-    // Gives the number of lines that had text in such a cell.
-    int readLines(const QStringList &lines);
+    // are not kept, nor notes past kNoteLength; a line without a "," after
+    // the notes fills the first cell.
+    Cut readLines(const QStringList &lines);
 };
 
 } // namespace tav::lists

@@ -808,6 +808,14 @@ TEST_F(PartLoads, SavingOverAFileLoadedInPartSaysWhatIsLostAndNoKeepsIt)
         {WindowId::frmScratchpad, FileKind::Scratchpad, "FSP_AWIDE.TXT",
          linesOf([](int i) { return QByteArray(i % 4 == 1 ? "n,1,2,3,4,5,6,7,8,9," : "n,1,2,"); }, 10), 3, "cmdSave",
          true, {}},
+        // Notes of 45 and 41 characters (the second line with a ninth cell too), one of 40 and one of 40
+        // and blanks.
+        {WindowId::frmScratchpad, FileKind::Scratchpad, "FSP_ALONG.TXT",
+         linesOf([](int i) {
+             return QByteArray(i == 0 ? 45 : i == 1 ? 41 : i >= 2 && i <= 3 ? 40 : 1, 'n') + (i == 3 ? "   " : "") +
+                    (i == 1 ? ",1,2,3,4,5,6,7,8,9," : ",1,");
+         }, 10),
+         2, "cmdSave", true, {}},
         // 22 lines for 20 boxes, the third no frequency the receiver tunes.
         {WindowId::frmScanlist, FileKind::ScanList, "SFL_BIG.TXT",
          linesOf([](int i) { return i == 2 ? QByteArray("99999") : QByteArray::number(6000 + i); }, 22), 3,
@@ -906,6 +914,16 @@ TEST_F(PartLoads, OverSizeFilesLoadTheirFirstLinesAndNameTheSetUpSize)
          },
          "The file FSP_WIDE.TXT\nhas more cells in a line than a file of its kind holds.\nOnly the first 8 cells of each "
          "line are loaded."},
+        // A note of 45 characters in a line with a ninth cell: one message says both.
+        {WindowId::frmScratchpad, FileKind::Scratchpad, "FSP_LONG.TXT",
+         QByteArray(45, 'n') + ",9560,,,,,,,6075,7100,\r\n",
+         [] {
+             auto *pad = Windows::existing<lists::frmScratchpad>();
+             return qsizetype(pad->txtNotes[0]->text() == QString(40, 'n') ? lists::ScratchPad::kCells : 0);
+         },
+         "The file FSP_LONG.TXT\nhas more cells in a line than a file of its kind holds.\nOnly the first 8 cells of each "
+         "line are loaded.\nIt has notes longer than a file of its kind holds.\nOnly the first 40 characters of each "
+         "are loaded."},
     };
     for (const Kind &k : kinds) {
         SCOPED_TRACE(k.name);
