@@ -108,6 +108,8 @@ bool CommControl::open()
     m_closedPending = false;
     m_told = false;
     m_runSilent = false;
+    // A new connection has no follower yet: nothing of its input is a report.
+    m_reportForm.reset();
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_error = QStringLiteral("%1: %2").arg(m_device, m_port.errorString());
         return false;
