@@ -153,6 +153,7 @@ void frmScanband::Form_Load()
     sweepTimer(false);
     tmrSqlon.stop();
     m_running = false;
+    m_unsaved = false;
     // Every load starts from the window as designed.
     for (int i = 0; i < 3; ++i)
         txtInput[i]->clear();
@@ -338,12 +339,19 @@ void frmScanband::cmdStart_Click()
     m_reader.begin();
     lblTimedate->setText(G.utctext + QStringLiteral(" Z"));
     lblFreq1->setText(QStringLiteral("Scanning"));
+    // Each tick reads the step tuned before it: the sweep tunes its start
+    // first, so the first bar is the start's own level and not that of the
+    // frequency the receiver happened to be on.
+    tuneStep(m_sweep.sbfreq);
     sweepTimer(true);
 }
 
-void frmScanband::advanceAndTune()
+bool frmScanband::atLastStep() const { return !chkLoop->isChecked() && m_sweep.sbstepnr >= m_sweep.lastStep(); }
+
+void frmScanband::advanceAndTune() { tuneStep(m_sweep.advance(chkLoop->isChecked())); }
+
+void frmScanband::tuneStep(double f)
 {
-    const double f = m_sweep.advance(chkLoop->isChecked());
     lblFreq->setText(numDouble(f));
     // Only this tuning is a band step; frequencies tuned elsewhere meanwhile
     // are recorded as usual.
@@ -366,10 +374,12 @@ void frmScanband::tmrScanband_Timer()
     Busy busy(this);
     const SmeterReader::Reading got = m_reader.read([this] { cmdStop_Click(); });
     const std::optional<float> r = got.level;
-    if (r)
+    if (r) {
         m_sweep.record(*r);
-    else if (got.stopped)
+        m_unsaved = true;
+    } else if (got.stopped) {
         return;
+    }
     QCoreApplication::processEvents();
     // Stop (or the window's closing) during the events ends the tick here.
     if (!m_running || !isLoadedForm())
@@ -379,6 +389,12 @@ void frmScanband::tmrScanband_Timer()
         tmrSqlon.start();
         lblFreq1->setText(QStringLiteral("On Hold"));
         cmdContinue->setEnabled(true);
+        return;
+    }
+    // A single sweep ends at its last step, as a Stop ends it; it never
+    // tunes past the band's end.
+    if (atLastStep()) {
+        cmdStop_Click();
         return;
     }
     advanceAndTune();
@@ -431,6 +447,11 @@ void frmScanband::tmrSqlon_Timer()
 
 void frmScanband::cmdContinue_Click()
 {
+    // Continue skips the held step: after the band's last, nothing is left.
+    if (atLastStep()) {
+        cmdStop_Click();
+        return;
+    }
     if (!m_run.begin())
         return;
     setSweepControls(true);
@@ -539,7 +560,21 @@ FileResult frmScanband::sanram2file(const QString &path)
         return FileResult::failure(error);
     if (!writeTextLines(path, *lines, &error))
         return FileResult::failure(error);
+    m_unsaved = false;
     return FileResult::success();
+}
+
+void frmScanband::saveChanges()
+{
+    // Save As is offered only without loop and squelch hold.
+    if (chkLoop->isChecked() || chkSqlonoff->isChecked()) {
+        msgBox(QStringList{QStringLiteral("The sweep can be saved only while \"Continuous Loop\" and \"Squelch Hold\" are not ticked."),
+                           m_running ? QStringLiteral("Stop the sweep and untick them first, then save it.")
+                                     : QStringLiteral("Untick them first, then save it.")},
+               MsgIcon::Exclamation, QStringLiteral("Save As"));
+        return;
+    }
+    cmdSave_Click();
 }
 
 FileResult frmScanband::sanfile2ram(const QString &path)
@@ -580,6 +615,8 @@ FileResult frmScanband::sanfile2ram(const QString &path)
     for (QPushButton *b : {cmdStart, cmdCls, cmdStop, cmdTunerx, cmdDiduzu, cmdSave, cmdLoad})
         b->setEnabled(true);
     cmdContinue->setEnabled(false);
+    // The sweep's levels are now the file's.
+    m_unsaved = false;
     return FileResult::success();
 }
 

@@ -84,6 +84,11 @@ public:
     // The overlay last drawn (1..4), kept while the program runs.
     static int overlayNumber();
 
+    // A sweep read since the last load or save of a band file: its Save is
+    // Save As, which loop and squelch hold keep back (it then says so).
+    bool hasUnsavedChanges() override { return m_unsaved; }
+    void saveChanges() override;
+
 protected:
     void Form_Load() override;
     void Form_Unload() override;
@@ -91,6 +96,9 @@ protected:
 
 private:
     void advanceAndTune();
+    void tuneStep(double f);
+    // Whether a single sweep stands at its band's last step.
+    bool atLastStep() const;
     void setSweepControls(bool sweeping);
     void updateFileButtons();
     void showSqlonPointer();
@@ -105,6 +113,7 @@ private:
     int m_sqlonnr = 21, m_sqloffnr = 19;
     bool m_sbtunerx = false;
     bool m_running = false;
+    bool m_unsaved = false;
     bool m_ticking = false;
     bool m_sweepTimerOn = false;
     int m_intervalMs = 1000;

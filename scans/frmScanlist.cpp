@@ -222,7 +222,9 @@ void frmScanlist::cmdStart_Click()
     }
     m_scan.begin(*update);
     const int ms = delayMs();
-    lblStartUTC->setText(G.utctext);
+    // The clock texts follow the time in steps of seconds: the start's own
+    // time, read as the stop reads its own.
+    lblStartUTC->setText(utcTextNow());
     tmrScanlist.setInterval(ms);
     tmrScanlist.start();
 }
@@ -278,6 +280,23 @@ void frmScanlist::cmdContinue_Click()
 {
     if (!m_run.begin())
         return;
+    m_scan.resume();
+    // The receiver may have been tuned elsewhere since the stop (a timer
+    // program, the panel, a click on a box): the box the scan goes on with
+    // is tuned again, so its first reading is its own.
+    std::optional<int> box = m_scan.slbox;
+    if (!boxValid(*box)) {
+        setBoxColour(*box, kWhiteBox);
+        box = m_scan.nextValidBox([this](int i) { return boxValid(i); });
+        lblRuns->setText(m_scan.runsText());
+    }
+    if (!box) {
+        msgBox(QStringList{QStringLiteral("No valid"), QStringLiteral("Frequencies"), QStringLiteral("filled in")},
+               MsgIcon::Exclamation, QStringLiteral("Error"));
+        return;
+    }
+    setBoxColour(*box, kCyanBox);
+    hub().Change2FreqA(numericValue(txtFreqlist[*box]->text()));
     for (QPushButton *b : {cmdStart, cmdCls, cmdContinue, cmdLoad, cmdsaveas})
         b->setEnabled(false);
     cmdStop->setEnabled(true);
@@ -286,7 +305,6 @@ void frmScanlist::cmdContinue_Click()
     m_reader.resetMisses();
     tmrScanlist.start();
     lblEndUTC->setText(QString());
-    m_scan.resume();
     Receiver::hold(this, true);
 }
 

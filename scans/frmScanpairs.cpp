@@ -370,6 +370,9 @@ void frmScanpairs::cmdStop_Click()
 
 void frmScanpairs::cmdLoad_Click()
 {
+    // A load replaces the table with its remarks, and every row's remark.
+    if (!askToDropChanges(QStringLiteral("replaced")))
+        return;
     Busy busy(this);
     frmLoadfile::showFor(FileKind::ScanPairs);
 }

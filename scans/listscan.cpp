@@ -79,7 +79,9 @@ void ListScan::begin(int update)
 
 void ListScan::resume()
 {
-    slnewscan = false;
+    // A Stop before the first tick after Start: the scan goes on from box 0,
+    // the box Start tuned, with fresh counts.
+    tickStart();
     slnewtrend = false;
 }
 

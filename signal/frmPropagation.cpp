@@ -12,6 +12,7 @@
 #include "core/tickguard.h"
 #include "core/ui.h"
 
+#include <QCloseEvent>
 #include <QScopedValueRollback>
 #include <cerrno>
 
@@ -151,6 +152,8 @@ void frmPropagation::cmdCls_Click()
 
 void frmPropagation::cmdStart_Click()
 {
+    if (!m_run.begin())
+        return;
     // The reads of the start (the panel's, the attenuator's) are told once.
     const CommControl::OwnWords ownWords(rxPort());
     cmdCls_Click();
@@ -178,11 +181,13 @@ void frmPropagation::closeRecording(bool tell)
                MsgIcon::Exclamation, QStringLiteral("Propagation"));
 }
 
-void frmPropagation::cmdStop_Click()
+void frmPropagation::cmdStop_Click() { endMeasurement(true); }
+
+void frmPropagation::endMeasurement(bool tell)
 {
     tmrPropagation.stop();
     setButtons(true);
-    closeRecording(true);
+    closeRecording(tell);
     m_session.end();
 }
 
@@ -203,12 +208,29 @@ void frmPropagation::cmdDiduzu_Click() { showChosenPanel(); }
 void frmPropagation::cmdExit_Click()
 {
     tmrPropagation.stop();
+    askToSave();
+}
+
+void frmPropagation::askToSave()
+{
     const int a = msgBox(QStringList{QStringLiteral("Do you want to save data"), QStringLiteral("from the Propagation window")},
                          MsgIcon::Question, QStringLiteral("Exit"), MsgButtons::YesNoCancel);
     if (a == vbYes)
         cmdSaveas_Click();
     else if (a == vbNo)
         unload();
+}
+
+void frmPropagation::closeEvent(QCloseEvent *ev)
+{
+    // What a recording measured is in its file; an unrecorded measurement
+    // would be gone with the window. It goes on while the question is up.
+    if (isLoadedForm() && m_session.measuring() && !m_file.isOpen()) {
+        ev->ignore();
+        askToSave();
+        return;
+    }
+    TavForm::closeEvent(ev);
 }
 
 void frmPropagation::tmrPropagation_Timer()

@@ -6,6 +6,7 @@
 #include "core/canvas.h"
 #include "core/filekinds.h"
 #include "core/form.h"
+#include "core/linerun.h"
 #include "signal/measure.h"
 #include "signal/propfile.h"
 
@@ -57,9 +58,15 @@ protected:
     void Form_Load() override;
     void Form_Unload() override;
     void Form_UnloadRequested() override { tmrPropagation.stop(); }
+    // A measurement that runs unrecorded is asked about as Exit asks.
+    void closeEvent(QCloseEvent *ev) override;
 
 private:
     void setButtons(bool idle);
+    // Stop's work; `tell` shows the saved message of a recording it ends.
+    void endMeasurement(bool tell);
+    // Exit's question: Yes runs Save As and keeps the window, No unloads it.
+    void askToSave();
     // Ends a recording; `tell` shows the saved message.
     void closeRecording(bool tell);
 
@@ -70,6 +77,11 @@ private:
     float m_level = 0;
     bool m_inTick = false;
     bool m_tickWaiting = false;
+    // A lost line ends the measurement; so does a timer program's start,
+    // which may retune the receiver: the file would carry another
+    // frequency's minutes under this one's header. Neither waits on a box.
+    LineRun m_run{this, [this] { return m_session.measuring(); }, [this] { endMeasurement(false); },
+                  QStringLiteral("Propagation")};
 };
 
 } // namespace tav

@@ -134,6 +134,8 @@ void frmProphisto::cmdCls_Click()
 
 void frmProphisto::cmdStart_Click()
 {
+    if (!m_run.begin())
+        return;
     m_trace.start();
     cmdCls_Click();
     hub().Update4RxFreq();

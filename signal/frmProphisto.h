@@ -5,6 +5,7 @@
 
 #include "core/canvas.h"
 #include "core/form.h"
+#include "core/linerun.h"
 #include "signal/measure.h"
 #include "signal/proptrace.h"
 
@@ -58,6 +59,10 @@ private:
     TraceMeter m_trace;
     qint64 m_startMs = 0;
     float m_level = 0;
+    // A lost line ends the measurement; so does a timer program's start,
+    // which may retune the receiver away from the frequency shown.
+    LineRun m_run{this, [this] { return m_session.measuring(); }, [this] { cmdStop_Click(); },
+                  QStringLiteral("Propagation")};
 };
 
 } // namespace tav

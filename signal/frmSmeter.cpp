@@ -112,6 +112,8 @@ void frmSmeter::Form_Unload()
 
 void frmSmeter::cmdStart_Click()
 {
+    if (!m_run.begin())
+        return;
     for (QPushButton *b : {cmdExit, cmdCls, cmdStart})
         b->setEnabled(false);
     m_session.begin();

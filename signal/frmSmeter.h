@@ -4,6 +4,7 @@
 
 #include "core/canvas.h"
 #include "core/form.h"
+#include "core/linerun.h"
 #include "signal/measure.h"
 #include "signal/smeterstats.h"
 
@@ -49,6 +50,10 @@ private:
     MeasureSession m_session{QStringLiteral("S meter")};
     SmeterHistory m_history;
     float m_level = 9.0f, m_prev = 9.0f;
+    // A lost line ends the measurement; so does a timer program's start,
+    // whose settings would make the attenuator correction read at Start untrue.
+    LineRun m_run{this, [this] { return m_session.measuring(); }, [this] { cmdStop_Click(); },
+                  QStringLiteral("S meter")};
 };
 
 } // namespace tav

@@ -1,5 +1,6 @@
 #include "stations/frmConvertAero.h"
 
+#include "core/numtext.h"
 #include "core/textfile.h"
 #include "stations/conversion.h"
 #include "stations/convertwindow.h"
@@ -165,7 +166,11 @@ void frmConvertAero::cmdConvert_Click()
     }
     showConversionCount(lblCount, lblShowrecord, r.count);
     QStringList msg{QStringLiteral("Conversion ready")};
-    if (r.sourceLinesLeftOut >= 0)
+    // After a Stop the lines left are those past the Stop, not past the limit.
+    if (r.stopped)
+        msg << QStringLiteral("Stopped after ") + counted(r.count, "line") +
+                   QStringLiteral(" of the aero list; the station file holds what was converted from them.");
+    else if (r.sourceLinesLeftOut >= 0)
         msg << QStringLiteral("The aero list has more lines than can be converted; only its first %1 were read.")
                    .arg(r.sourceLinesLeftOut);
     msgBox(msg, MsgIcon::Information, QStringLiteral("Aerolist database"));

@@ -182,6 +182,7 @@ TEST_F(ScansOnAR7030, BandSweepFollowsTheProfileAndHoldsOnAStrongSignal)
     w->txtInput[1]->setText("7010");
     w->txtInput[2]->setText("1");
     w->txtInput[3]->setText("60");
+    frmWelcome::instance()->hub().Change2FreqA(7008); // the first bar is not this one's
     w->cmdStart_Click();
     ASSERT_TRUE(w->sweeping());
     EXPECT_EQ(w->sqloffnr(), 8);
@@ -320,6 +321,7 @@ TEST_F(ScansOnNrd545, ScansHoldTheReceiverInRemoteAndClosingLetsItGo)
     EXPECT_EQ(lock->toolHolds(), 1);
     band->tmrScanband_Timer();
     EXPECT_TRUE(tavtest::waitFor([&] { return emu.tunedFrequencyHz() == 9605000; }));
+    dialogs.answer(vbNo); // the sweep is not kept
     band->close();
     EXPECT_FALSE(band->tmrScanband.isActive());
     EXPECT_EQ(lock->toolHolds(), 0);

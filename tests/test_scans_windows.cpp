@@ -2,6 +2,7 @@
 // and messages, the drawing on the canvas, the files through the Load and
 // Save machinery, and the states of their buttons.
 #include "hub/app.h"
+#include "core/clock.h"
 #include "drivers/receiver.h"
 #include "core/filekinds.h"
 #include "hub/frmLoadfile.h"
@@ -84,13 +85,16 @@ TEST_F(ScanWindows, ListScanVisitsValidBoxesDrawsAndStopsWhenAllAreEmptied)
     w->txtFreqlist[12]->setText("9650");
     w->txtDelay->setText("1.5");
     w->txtUpdate->setText("70000");
+    // The clock text of the last tick lags behind: the start's own time.
+    G.setupdata[3] = 1;
+    Clock::set(QDateTime(QDate(2026, 12, 9), QTime(9, 1, 30)));
     w->cmdStart_Click();
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(dialogs.shown()[1].title, "Input Error");
     EXPECT_EQ(w->txtUpdate->text(), "5");
     EXPECT_TRUE(w->scanning());
     EXPECT_EQ(w->tmrScanlist.interval(), 1500);
-    EXPECT_EQ(w->lblStartUTC->text(), "9 Dec 2026  08:00");
+    EXPECT_EQ(w->lblStartUTC->text(), "9 Dec 2026  08:01");
     EXPECT_FALSE(w->cmdStart->isEnabled());
     EXPECT_FALSE(w->cmdLoad->isEnabled());
 
@@ -122,6 +126,7 @@ TEST_F(ScanWindows, ListScanVisitsValidBoxesDrawsAndStopsWhenAllAreEmptied)
     EXPECT_FALSE(w->lblEndUTC->text().isEmpty());
     w->cmdExit_Click();
     EXPECT_FALSE(Windows::loaded(WindowId::frmScanlist));
+    Clock::clear();
 }
 
 TEST_F(ScanWindows, ListScanFileRoundTripByteForByte)
@@ -203,6 +208,14 @@ TEST_F(ScanWindows, PairScanWaitsForATableChecksItsBoxesAndSavesEdits)
     EXPECT_EQ(dialogs.shown().last().title + "|" + dialogs.shown().last().text.section('\n', 0, 0),
               "Unsaved data|The data in the Pair Scan window is not saved.");
     EXPECT_TRUE(w->isLoadedForm());
+    // Load Pairs would replace them: it asks the same, and Cancel loads nothing.
+    dialogs.answer(vbCancel);
+    QTimer::singleShot(0, [] {
+        if (auto *l = Windows::existing<frmLoadfile>(); l && l->isLoadedForm())
+            l->cmdCancel_Click();
+    });
+    QTest::mouseClick(w->cmdLoad, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.shown().last().text.endsWith("before it is replaced?"));
     const QByteArray saved = save(FileKind::ScanPairs, "SFP_T.TXT");
     EXPECT_TRUE(saved.startsWith("5000,6000, 1,day, strong\r\n5001,6001, 0,pair 1\r\n5002,6002, 1,pair 2\r\n"))
         << saved.constData();
@@ -299,14 +312,15 @@ TEST_F(ScanWindows, BandSweepWithoutReceiverDrawsThePartsPixels)
     EXPECT_EQ(w->sweep().sbstepnr, 1);
     for (int i = 0; i < 10; ++i)
         w->tmrScanband_Timer();
-    EXPECT_EQ(w->sweep().sbstepnr, 11); // one beyond the end
+    // The sweep ends at its last step as a Stop ends it, tuned to the end.
+    EXPECT_EQ(w->sweep().sbstepnr, 10);
+    EXPECT_FALSE(w->sweeping());
+    EXPECT_EQ(w->lblFreq->text(), " 7010");
+    EXPECT_EQ(w->lblFreq1->text(), "");
     EXPECT_EQ(pic.pixel(570, 360), kBlack);
-    EXPECT_EQ(pic.count(569, 175, 571, 183, kMarkGreen), 27);
-    EXPECT_EQ(pic.count(69, 175, 568, 183, kMarkGreen), 0); // only the last marker
-    w->tmrScanband_Timer();
-    EXPECT_EQ(w->sweep().sbstepnr, 11);
-    w->cmdStop_Click();
     EXPECT_EQ(pic.count(69, 175, 571, 183, kMarkGreen), 0);
+    w->tmrScanband_Timer();
+    EXPECT_EQ(w->sweep().sbstepnr, 10);
     EXPECT_FALSE(w->cmdContinue->isEnabled());
     EXPECT_TRUE(w->cmdLoad->isEnabled());
 
@@ -324,6 +338,12 @@ TEST_F(ScanWindows, BandSweepWithoutReceiverDrawsThePartsPixels)
     w->cmdStop_Click();
     EXPECT_FALSE(w->tuneMode());
     EXPECT_EQ(pic.count(70, 372, 570, 380, kMarkGreen), 0);
+
+    // The sweep is not saved: its close box asks as a panel's Exit does.
+    dialogs.answer(vbCancel);
+    w->close();
+    EXPECT_EQ(lastText().section('\n', 0, 0), "The data in the Band Scan window is not saved.");
+    EXPECT_TRUE(w->isLoadedForm());
 }
 
 TEST_F(ScanWindows, BandStopEndsARunningTickAtOnceAndClosingEndsTheSweep)

@@ -322,6 +322,13 @@ TEST_F(PropagationWindow, ASaveThatCannotTakeItsPlaceStopsTheRecording)
         Clock::advanceSecs(1);
         w->tmrPropagation_Timer();
     }
+    // Not recorded: the close box asks as Exit does, and Cancel measures on.
+    dialogs.answer(vbCancel);
+    w->close();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Do you want to save data\nfrom the Propagation window"));
+    EXPECT_TRUE(w->isLoadedForm() && w->tmrPropagation.isActive());
+    DialogScript::shown.clear();
     w->cmdStop->click();
     EXPECT_TRUE(dialogs.shown().isEmpty()) << "no \"now saved\" for a recording that ended";
 }

@@ -511,6 +511,15 @@ TEST_F(Conversion, AeroStopBeforeConvertDoesNotEmptyTheFile)
     ASSERT_EQ(written.size(), 2);
     EXPECT_TRUE(written[0].startsWith("03016.00"));
     EXPECT_EQ(dialogs.shown().last().text, "Conversion ready");
+
+    // Stopped in a list over the line limit: the message tells of the Stop.
+    dir.write("AeroList.txt", QByteArray("x\r\n").repeated(200001));
+    aero->showModeless();
+    locateByClicks(aero->cmdLocate);
+    QTimer::singleShot(0, aero, [aero] { QTest::mouseClick(aero->cmdStop, Qt::LeftButton); });
+    QTest::mouseClick(aero->cmdConvert, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.shown().last().text.startsWith("Conversion ready\nStopped after "))
+        << dialogs.shown().last().text.toStdString();
 }
 
 namespace {

@@ -15,6 +15,9 @@
 #include "panels/frmAR7030.h"
 #include "scans/frmScanband.h"
 #include "scans/frmScanlist.h"
+#include "signal/frmPropagation.h"
+#include "signal/frmProphisto.h"
+#include "signal/frmSmeter.h"
 #include "sim/ar7030.h"
 #include "sim/jrcsim.h"
 #include "sim/pty.h"
@@ -304,6 +307,15 @@ TEST_P(RxRig, AProgramStartingEndsEveryScanBeforeItsFirstCommand)
     for (int i = 0; i < 4; ++i)
         band->txtInput[size_t(i)]->setText(QStringList{"7000", "7100", "1", "60"}[i]);
     QTest::mouseClick(band->cmdStart, Qt::LeftButton);
+    // The measurements too: their attenuator and frequency would turn untrue.
+    auto *smeter = Windows::get<frmSmeter>();
+    auto *prop = Windows::get<frmPropagation>();
+    auto *trace = Windows::get<frmProphisto>();
+    for (TavForm *m : std::initializer_list<TavForm *>{smeter, prop, trace}) {
+        m->load();
+        QTest::mouseClick(m->findChild<QPushButton *>("cmdStart"), Qt::LeftButton);
+    }
+    ASSERT_TRUE(smeter->measuring() && prop->tmrPropagation.isActive() && trace->measuring());
     const auto tickScans = [&] {
         list->tmrScanlist_Timer();
         band->tmrScanband_Timer();
@@ -340,12 +352,15 @@ TEST_P(RxRig, AProgramStartingEndsEveryScanBeforeItsFirstCommand)
     const auto away = std::find_if(program, tuned.end(), [](double k) { return std::abs(k - 6095) >= 0.01; });
     EXPECT_TRUE(away == tuned.end()) << "a scan tuned to " << *away << " kHz at command " << (away - tuned.begin());
     EXPECT_NEAR(tunedKhz(), 6095, 0.01);
-    for (TavForm *scan : {static_cast<TavForm *>(list), static_cast<TavForm *>(band)})
+    EXPECT_FALSE(smeter->measuring() || prop->tmrPropagation.isActive() || trace->measuring());
+    for (TavForm *scan : std::initializer_list<TavForm *>{list, band, smeter, prop, trace})
         EXPECT_TRUE(scan->windowTitle().endsWith("  -  stopped: timer program 1 started"))
             << scan->windowTitle().toStdString();
 
     QTest::mouseClick(list->cmdContinue, Qt::LeftButton);
     EXPECT_TRUE(list->scanning());
+    // Its next reading is stored under the box it went on with: that box is tuned again.
+    EXPECT_NEAR(tunedKhz(), list->txtFreqlist[list->scan().slbox]->text().toDouble(), 0.01);
     EXPECT_EQ(list->windowTitle(), "Scan Frequencies from list");
     QTest::mouseClick(list->cmdStop, Qt::LeftButton);
     EXPECT_FALSE(list->scanning());
@@ -467,7 +482,15 @@ TEST_P(Nrd545Timer, ChecksAtFixAndArmingEcssAndSilentReceiver)
     w->tmrTestprog_Timer();
     EXPECT_EQ(w->rows[2].shp->text(), "?");
     EXPECT_TRUE(w->tmrDuration.isActive());
+    // Silent at its end as well: the row says that too.
+    for (int tick = 0; tick < 60; ++tick)
+        w->tmrDuration_Timer();
+    EXPECT_FALSE(w->armed());
+    EXPECT_TRUE(w->rows[2].shp->toolTip().contains("at the end of this program")) << w->rows[2].shp->toolTip().toStdString();
     pty->setOff(false);
+    // Cleared, the row keeps nothing of its red mark.
+    QTest::mouseClick(w->rows[2].cmdFixClr[1], Qt::LeftButton);
+    EXPECT_EQ(w->rows[2].shp->palette().color(QPalette::Window), w->rows[3].shp->palette().color(QPalette::Window));
 }
 
 TEST_P(Nrd545Timer, ProgramsSavedAndLoadedThroughTheFileDialogs)

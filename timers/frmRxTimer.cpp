@@ -468,8 +468,25 @@ void frmRxTimer::clearRowCaptions(int n)
         l->clear();
     for (QLabel *l : r.freq)
         l->clear();
+    clearMark(n);
+}
+
+void frmRxTimer::clearMark(int n)
+{
+    Row &r = rows[size_t(n)];
     r.shp->clear();
     r.shp->setToolTip(QString());
+    // Back to the row's own background, as the window drew it.
+    r.shp->setPalette(QPalette());
+}
+
+void frmRxTimer::markSilent(int n, const QStringList &said)
+{
+    Row &r = rows[size_t(n)];
+    r.shp->setText(QStringLiteral("?"));
+    setBackColor(r.shp, kRed);
+    const QString why = said.isEmpty() ? rxPort().lostText().join(QLatin1Char('\n')) : said.join(QLatin1Char('\n'));
+    r.shp->setToolTip(r.shp->toolTip().isEmpty() ? why : r.shp->toolTip() + QLatin1Char('\n') + why);
 }
 
 void frmRxTimer::setRowColour(int n, unsigned colour)
@@ -660,7 +677,7 @@ void frmRxTimer::timeronoff(int n)
     for (int k = 1; k <= kPrograms; ++k) {
         rows[size_t(k)].cmdFixClr[0]->setEnabled(false);
         rows[size_t(k)].cmdFixClr[1]->setEnabled(false);
-        rows[size_t(k)].shp->clear();
+        clearMark(k);
     }
     setBackColor(lblNameUTC, kRunColour);
     setBackColor(lblUTC, kRunColour);
@@ -692,13 +709,8 @@ void frmRxTimer::tmrTestprog_Timer()
     // A receiver that can be read back is asked once; a silent one is noted
     // in the program's row and the run goes on by the clock.
     const NoAnswer noAnswer;
-    if (m_rx && m_rx->model().readsBack && !m_rx->readFrequency()) {
-        Row &r = rows[size_t(curprog)];
-        r.shp->setText(QStringLiteral("?"));
-        setBackColor(r.shp, kRed);
-        const QStringList said = noAnswer.text({QStringLiteral("The receiver did not answer at the start of this program.")});
-        r.shp->setToolTip(said.isEmpty() ? rxPort().lostText().join(QLatin1Char('\n')) : said.join(QLatin1Char('\n')));
-    }
+    if (m_rx && m_rx->model().readsBack && !m_rx->readFrequency())
+        markSilent(curprog, noAnswer.text({QStringLiteral("The receiver did not answer at the start of this program.")}));
     lineoutonoff(1);
     setRowColour(curprog, kRunColour);
     durticks = 0;
@@ -713,7 +725,12 @@ void frmRxTimer::tmrDuration_Timer()
     if (durticks < table.progdata[size_t(curprog)][6] * 12)
         return;
     tmrDuration.stop();
-    lineoutonoff(0);
+    // The end is asked as the start is: a receiver silent now may still be
+    // recording, which the row then says.
+    const NoAnswer noAnswer;
+    if (!lineoutonoff(0) || (m_rx && m_rx->model().readsBack && !m_rx->readFrequency()))
+        markSilent(curprog, noAnswer.text({QStringLiteral("The receiver did not answer at the end of this program;"),
+                                           QStringLiteral("its recording output may still be on.")}));
     durticks = 0;
     setRowColour(curprog, kIdleRowColour);
     if (curprog < kPrograms && table.progfixed[size_t(curprog + 1)]) {
@@ -765,7 +782,7 @@ void frmRxTimer::setrx2tptel()
         m_rx->applySetting(RxSetting{p[7], p[8], p[9], p[10], p[11], p[12]}, &showOnOpenPanel);
 }
 
-void frmRxTimer::lineoutonoff(int n)
+bool frmRxTimer::lineoutonoff(int n)
 {
     // The model records through its timer relay or, without one, through its
     // line output at the level chosen in the set-up.
@@ -781,9 +798,10 @@ void frmRxTimer::lineoutonoff(int n)
             showOnOpenPanel(RxChange{RxChange::LineLevel, level, 0, QString()});
     }
     if (!taken)
-        return;
+        return false;
     m_lineOn = n == 1;
     showLineButtons();
+    return true;
 }
 
 void frmRxTimer::showLineButtons()

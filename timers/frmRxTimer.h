@@ -71,7 +71,8 @@ public:
     void cmdLoad_Click();
     void cmdSave_Click();
     void timeronoff(int n);
-    void lineoutonoff(int n);
+    // False when the receiver did not take it.
+    bool lineoutonoff(int n);
     // The line output pair as the receiver last took it.
     void showLineButtons();
     bool testutc2tp();
@@ -119,6 +120,10 @@ private:
     void applyEditingButtons();
     void setRowColour(int n, unsigned colour);
     void clearRowCaptions(int n);
+    // Row n's "?" for a receiver that did not answer at its start or end,
+    // with `said` (the loss of the line when empty) as its tip.
+    void markSilent(int n, const QStringList &said);
+    void clearMark(int n);
     // Row n's captions as the editor `e` shows its fields.
     void showRow(int n, const TimerEditor &e);
     // Ends the run: the running program, the relay or line, the receiver's remote hold.
