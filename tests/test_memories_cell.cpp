@@ -73,6 +73,21 @@ TEST_F(MemCellEditor, ChangeShowsTheCellAndWritesImageGridAndReceiver)
     EXPECT_EQ(jrc()->memory[5].mode, 2);
     EXPECT_EQ(jrc()->memory[5].att, 1);
     EXPECT_TRUE(e->isLoadedForm()) << "the editor stays open for the next cell";
+
+    // A cell in an ECSS mode while the set-up names no ECSS modes: its mode
+    // is kept when only the tag changes.
+    ASSERT_FALSE(settingOn(Setting::Nrd535EcssFitted));
+    image().setRecord(44, QStringLiteral("MEM044 18681443 7 02 0 1 @@@ @@@ @"));
+    const QModelIndex row44 = mm->model->index(44, 0);
+    mm->grdMemman->scrollTo(row44);
+    QTest::mouseClick(mm->grdMemman->viewport(), Qt::LeftButton, {}, mm->grdMemman->visualRect(row44).center());
+    QTest::mouseClick(mm->cmdChange, Qt::LeftButton);
+    e = editor();
+    e->txtMemtag->setText(QStringLiteral("VOLMET"));
+    dialogs.answer(vbYes);
+    QTest::mouseClick(e->cmdToMMWorRM[0], Qt::LeftButton);
+    EXPECT_EQ(lastTitle(), QStringLiteral("MemMan Window changed"));
+    EXPECT_EQ(image().record(44), QStringLiteral("MEM044 18681443 7 02 0 1 @@@ @@@ @ "));
 }
 
 TEST_F(MemCellEditor, StoreTakesTheReceiversSettingIntoAChosenCell)
