@@ -387,7 +387,7 @@ bool clsAR7030::applyMemoryRecord(const QString &record, const RxShown &shown)
     const auto s = memSetting(record, model());
     if (!s)
         return false;
-    const bool lineUp = !m_port.lost();
+    const bool lineUp = m_port.isOpen() && !m_port.lost();
     const bool sent = setFrequencyA(s->khz) && setMode(s->mode) && setBandwidth(s->bandwidth) &&
                       setPassBandShift(s->pbs) &&
                       (model().keepsBfo(s->mode) ? setBeatfreqosc(s->sqlbfo) : setSquelch(s->sqlbfo));
@@ -487,26 +487,24 @@ bool clsRX320::applyMemoryRecord(const QString &record, const RxShown &shown)
     const auto s = memSetting(record, model());
     if (!s)
         return false;
-    // Nothing reaches a line lost before the recall: the panel stays as it is.
-    if (m_port.lost())
-        return false;
     // The receiver cannot be read back: each setting is shown as it is
     // taken; one the line's loss cut off may have reached the receiver in
-    // part and shows "?"; those never sent stay as they are shown.
+    // part and shows "?"; those never sent stay as they are shown. Nothing
+    // reaches a line lost before the recall: the panel stays as it is.
+    const bool lineUp = m_port.isOpen() && !m_port.lost();
     bool sent = setFrequencyA(s->khz);
-    const std::pair<RxChange::What, std::function<bool()>> steps[] = {
-        {RxChange::Mode, [&] { return setMode(s->mode); }},
-        {RxChange::Bandwidth, [&] { return setBandwidth(s->bandwidth); }},
-        {RxChange::Agc, [&] { return setAgcspeed(s->agc); }},
+    auto step = [&](RxChange::What what, bool (clsRX320::*set)(int), int value) {
+        if (!sent)
+            return;
+        sent = (this->*set)(value);
+        show(shown, what, sent ? value : -1);
     };
-    const int values[] = {s->mode, s->bandwidth, s->agc};
-    for (size_t k = 0; k < 3 && sent; ++k) {
-        sent = steps[k].second();
-        show(shown, steps[k].first, sent ? values[k] : -1);
-    }
+    step(RxChange::Mode, &clsRX320::setMode, s->mode);
+    step(RxChange::Bandwidth, &clsRX320::setBandwidth, s->bandwidth);
+    step(RxChange::Agc, &clsRX320::setAgcspeed, s->agc);
     // A change of mode or filter tunes the receiver again, so after a cut
     // its frequency is unknown too.
-    if (shown)
+    if (shown && lineUp)
         shown(RxChange{RxChange::Frequency, 0, sent ? s->khz : 0, QString()});
     return sent;
 }
@@ -606,7 +604,7 @@ template <class Rx> bool JrcReceiver<Rx>::applyMemoryRecord(const QString &recor
     const auto s = memSetting(record, model());
     if (!s)
         return false;
-    const bool lineUp = !m_port.lost();
+    const bool lineUp = m_port.isOpen() && !m_port.lost();
     if (!rx().setRxStatus(s->status)) {
         // Cut short by the line's loss, the status may have reached the
         // receiver in part: the panel reads back, and shows "?" for what it
