@@ -74,19 +74,14 @@ TEST_F(MemCellEditor, ChangeShowsTheCellAndWritesImageGridAndReceiver)
     EXPECT_EQ(jrc()->memory[5].att, 1);
     EXPECT_TRUE(e->isLoadedForm()) << "the editor stays open for the next cell";
 
-    // A cell in an ECSS mode while the set-up names no ECSS modes: its mode
-    // is kept when only the tag changes.
-    ASSERT_FALSE(settingOn(Setting::Nrd535EcssFitted));
+    // A cell in an ECSS mode, which the set-up names not without ECSS,
+    // keeps its mode when only the tag changes.
     image().setRecord(44, QStringLiteral("MEM044 18681443 7 02 0 1 @@@ @@@ @"));
-    const QModelIndex row44 = mm->model->index(44, 0);
-    mm->grdMemman->scrollTo(row44);
-    QTest::mouseClick(mm->grdMemman->viewport(), Qt::LeftButton, {}, mm->grdMemman->visualRect(row44).center());
+    mm->grdMemman_Click(44);
     QTest::mouseClick(mm->cmdChange, Qt::LeftButton);
-    e = editor();
-    e->txtMemtag->setText(QStringLiteral("VOLMET"));
-    dialogs.answer(vbYes);
-    QTest::mouseClick(e->cmdToMMWorRM[0], Qt::LeftButton);
-    EXPECT_EQ(lastTitle(), QStringLiteral("MemMan Window changed"));
+    editor()->txtMemtag->setText(QStringLiteral("VOLMET"));
+    clickAnswered(editor()->cmdToMMWorRM[0]);
+    EXPECT_EQ(image().info(44).trimmed(), QStringLiteral("VOLMET"));
     EXPECT_EQ(image().record(44), QStringLiteral("MEM044 18681443 7 02 0 1 @@@ @@@ @ "));
 }
 
