@@ -387,11 +387,15 @@ bool clsAR7030::applyMemoryRecord(const QString &record, const RxShown &shown)
     const auto s = memSetting(record, model());
     if (!s)
         return false;
+    const bool lineUp = m_port.isOpen() && !m_port.lost();
     const bool sent = setFrequencyA(s->khz) && setMode(s->mode) && setBandwidth(s->bandwidth) &&
                       setPassBandShift(s->pbs) &&
                       (model().keepsBfo(s->mode) ? setBeatfreqosc(s->sqlbfo) : setSquelch(s->sqlbfo));
-    // Five settings changed at once: the panel reads them all back.
-    if (sent)
+    // Five settings changed at once: the panel reads them all back. A recall
+    // cut short by the line's loss has left the receiver part on the new
+    // cell and part unknown, so the panel reads back then too: it shows "?"
+    // for what it cannot read, never the last cell's values.
+    if (sent || lineUp)
         show(shown, RxChange::Refresh, 0);
     return sent;
 }
@@ -483,14 +487,26 @@ bool clsRX320::applyMemoryRecord(const QString &record, const RxShown &shown)
     const auto s = memSetting(record, model());
     if (!s)
         return false;
-    if (!(setFrequencyA(s->khz) && setMode(s->mode) && setBandwidth(s->bandwidth) && setAgcspeed(s->agc)))
-        return false;
-    if (shown)
-        shown(RxChange{RxChange::Frequency, 0, s->khz, QString()});
-    show(shown, RxChange::Mode, s->mode);
-    show(shown, RxChange::Bandwidth, s->bandwidth);
-    show(shown, RxChange::Agc, s->agc);
-    return true;
+    // The receiver cannot be read back: each setting is shown as it is
+    // taken; one the line's loss cut off may have reached the receiver in
+    // part and shows "?"; those never sent stay as they are shown. Nothing
+    // reaches a line lost before the recall: the panel stays as it is.
+    const bool lineUp = m_port.isOpen() && !m_port.lost();
+    bool sent = setFrequencyA(s->khz);
+    auto step = [&](RxChange::What what, bool (clsRX320::*set)(int), int value) {
+        if (!sent)
+            return;
+        sent = (this->*set)(value);
+        show(shown, what, sent ? value : -1);
+    };
+    step(RxChange::Mode, &clsRX320::setMode, s->mode);
+    step(RxChange::Bandwidth, &clsRX320::setBandwidth, s->bandwidth);
+    step(RxChange::Agc, &clsRX320::setAgcspeed, s->agc);
+    // A change of mode or filter tunes the receiver again, so after a cut
+    // its frequency is unknown too.
+    if (shown && lineUp)
+        shown(RxChange{RxChange::Frequency, 0, sent ? s->khz : 0, QString()});
+    return sent;
 }
 
 // The receiver cannot be read back: its settings are the ones last sent.
@@ -588,8 +604,15 @@ template <class Rx> bool JrcReceiver<Rx>::applyMemoryRecord(const QString &recor
     const auto s = memSetting(record, model());
     if (!s)
         return false;
-    if (!rx().setRxStatus(s->status))
+    const bool lineUp = m_port.isOpen() && !m_port.lost();
+    if (!rx().setRxStatus(s->status)) {
+        // Cut short by the line's loss, the status may have reached the
+        // receiver in part: the panel reads back, and shows "?" for what it
+        // cannot read rather than the last cell's values.
+        if (lineUp)
+            show(shown, RxChange::Refresh, 0);
         return false;
+    }
     if (shown)
         shown(RxChange{RxChange::Record, 0, s->khz, s->status});
     return true;

@@ -3,6 +3,7 @@
 #include "hub/frmLoadfile.h"
 #include "hub/frmSavefile.h"
 #include "core/tickguard.h"
+#include "core/clock.h"
 #include "core/comm.h"
 #include "core/delay.h"
 #include "core/exchange.h"
@@ -292,8 +293,9 @@ void frmMemman::Form_Load()
     model->refreshAll();
     txtTo->setText(QLatin1Char(' ') + QString::number(goModel().lastCell));
 
-    for (int c = 0; c < 6; ++c)
+    for (int c = 0; c < 5; ++c)
         grdTitles->setItem(0, c, new QTableWidgetItem(QLatin1String(kTitles[c])));
+    showFileName(QString());
 }
 
 void frmMemman::Form_Unload()
@@ -426,7 +428,11 @@ FileResult frmMemman::memram2file(const QString &path)
 
 void frmMemman::showCellnr(int cell) { lblCellnr->setText(cellText(cell)); }
 
-void frmMemman::showFileName(const QString &name) { grdTitles->setItem(0, 5, new QTableWidgetItem(name)); }
+void frmMemman::showFileName(const QString &name)
+{
+    m_fileHeld = name;
+    grdTitles->setItem(0, 5, new QTableWidgetItem(name));
+}
 
 void frmMemman::grdMemman_Click(int row)
 {
@@ -861,17 +867,25 @@ void frmMemman::cmdSort_Click()
 
 QString frmMemman::printPdfPath() const
 {
-    QString name = G.filenames[FileKind::Memories];
-    if (name.isEmpty())
-        name = QStringLiteral("MEM_") + QString::number(m_rxtype) + QStringLiteral("print.txt");
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
     QString dir = G.filedirs[FileKind::Memories];
     if (dir.isEmpty())
         dir = G.datapath;
     ensureDir(dir);
-    return dir + name + QStringLiteral(".pdf");
+    QString name = m_fileHeld;
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    if (!name.isEmpty())
+        return dir + name + QStringLiteral(".pdf");
+    // A list fetched from the receiver or typed in is no file's: it gets a
+    // name of its own, with the time of the print, so that it never takes
+    // the place of the printout of another memory set.
+    name = QStringLiteral("MEM_") + QString::number(m_rxtype) + QStringLiteral("print_")
+           + Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString path = dir + name + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir + name + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf");
+    return path;
 }
 
 void frmMemman::cmdPrint_Click()
@@ -889,7 +903,9 @@ void frmMemman::cmdPrint_Click()
                            QStringLiteral("including the filled-in alpha tags")},
                MsgIcon::Question, QStringLiteral("Memories to Printer"), MsgButtons::YesNoCancel) != vbYes)
         return;
-    const QStringList lines = memPrintLines(memState().image, cellfrom, cellto, m_rxtype, G.filenames[FileKind::Memories]);
+    // The list is titled with the memory file the grid holds, not with one
+    // loaded before a fetch.
+    const QStringList lines = memPrintLines(memState().image, cellfrom, cellto, m_rxtype, m_fileHeld);
     MemPrintOutcome out;
     {
         HourglassGuard hourglass;

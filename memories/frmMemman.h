@@ -113,7 +113,9 @@ public:
     bool hasUnsavedChanges() override;
     void saveChanges() override { cmdsaveas_Click(); }
 
-    // Where a print goes when no printer is set up.
+    // Where a print goes when no printer is set up: beside the memory file
+    // the grid holds, named after it; a grid that holds none gets a name of
+    // its own that no earlier print has.
     QString printPdfPath() const;
 
 protected:
@@ -141,6 +143,9 @@ private:
 
     std::unique_ptr<Receiver> m_rx;
     int m_rxtype = 0;
+    // The memory file the grid holds (loaded or saved since): none after a
+    // fetch or Cls.
+    QString m_fileHeld;
     bool m_inTick = false;
     LineRun m_run{this, [this] { return tmrScan.isActive(); }, [this] { cmdScanstop_Click(); }};
 };

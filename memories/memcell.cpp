@@ -67,12 +67,17 @@ MemCellBuild buildMemCell(const MemCellFields &f, int rxtype, int action, const 
             return std::nullopt;
         return shown->*value;
     };
+    // An unchanged text keeps its value even where the set-up names no such
+    // setting (an NRD-535 cell in an ECSS mode while ECSS is not ticked):
+    // the value is the cell's own, within the model's range.
     auto lookup = [&](const char *what, const std::optional<IntRange> &range, const auto &table, const QString &text,
                       QString MemCellFields::*field, std::optional<int> MemCellShown::*value) {
         if (!range)
             return 0;
-        const int found = need(what, nameIndex(table, text, range->lo, range->hi), text);
-        return asShown(text, field, value).value_or(found);
+        const std::optional<int> kept = asShown(text, field, value);
+        if (kept && *kept >= range->lo && *kept <= range->hi)
+            return *kept;
+        return need(what, nameIndex(table, text, range->lo, range->hi), text);
     };
     const int mode = lookup("Mode", kept.mode, G.modenames, f.mode, &MemCellFields::mode, &MemCellShown::mode);
     const int bw = lookup("Bandwidth", kept.bandwidth, G.bwnames, f.bandwidth, &MemCellFields::bandwidth,

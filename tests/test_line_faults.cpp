@@ -1154,6 +1154,31 @@ TEST_P(ReadBackLine, ReadsWithoutAnAnswerWriteNothing)
              EXPECT_EQ(DialogScript::shown.size(), 1) << "the timer's own words, once";
              return QStringList{};
          }},
+        {{1, 2, 3, 4}, "a memory scan tick cut by a hang-up (the last row)", false, [](ReadBackLine &t, frmPanel *&p) {
+             trigger(p, "mnuMemman");
+             auto *mm = Windows::existing<frmMemman>();
+             for (int k : {20, 21}) // 6070 and 7070 kHz
+                 memState().image.setRecord(k, QStringLiteral("MEM0%1 0%2070000 1 01 0 2 000 000 1").arg(k).arg(k - 14));
+             if (auto *unlock = p->findChild<QPushButton *>(QStringLiteral("cmdLock(0)")))
+                 QTest::mouseClick(unlock, Qt::LeftButton); // the JRC recall is bracketed: H1 first
+             mm->memcmdenabler(true);
+             mm->txtFrom->setText(QStringLiteral("20"));
+             mm->txtTo->setText(QStringLiteral("21"));
+             QTest::mouseClick(mm->cmdScanrun, Qt::LeftButton);
+             mm->tmrScan.stop();
+             mm->tmrScan_Timer(); // cell 20 on the panel
+             // At the receiver's pace the line goes between two of cell 21's commands.
+             t.pty->setPacedAtModelSpeed();
+             frmWelcome::instance()->Comm1.setPaced(true);
+             t.emu->log = [&t](const QString &l) {
+                 t.log << l;
+                 if (l.contains(QRegularExpression(QStringLiteral("0x034 :=|^H1|^N "))) && !t.pty->lineDropped())
+                     t.pty->dropLine();
+             };
+             mm->tmrScan_Timer();
+             EXPECT_EQ(p->txtFrequencyA->text(), QStringLiteral("?")) << "not cell 20's";
+             return QStringList(14, QStringLiteral("page 0 0x0")) << "S" << "S" << "J1199";
+         }},
     };
     Windows::registerFactory(WindowId::frmLast20, [] { return new lists::frmLast20; });
     frmPanel *p = nullptr;

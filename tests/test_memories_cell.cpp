@@ -73,6 +73,16 @@ TEST_F(MemCellEditor, ChangeShowsTheCellAndWritesImageGridAndReceiver)
     EXPECT_EQ(jrc()->memory[5].mode, 2);
     EXPECT_EQ(jrc()->memory[5].att, 1);
     EXPECT_TRUE(e->isLoadedForm()) << "the editor stays open for the next cell";
+
+    // A cell in an ECSS mode, which the set-up names not without ECSS,
+    // keeps its mode when only the tag changes.
+    image().setRecord(44, QStringLiteral("MEM044 18681443 7 02 0 1 @@@ @@@ @"));
+    mm->grdMemman_Click(44);
+    QTest::mouseClick(mm->cmdChange, Qt::LeftButton);
+    editor()->txtMemtag->setText(QStringLiteral("VOLMET"));
+    clickAnswered(editor()->cmdToMMWorRM[0]);
+    EXPECT_EQ(image().info(44).trimmed(), QStringLiteral("VOLMET"));
+    EXPECT_EQ(image().record(44), QStringLiteral("MEM044 18681443 7 02 0 1 @@@ @@@ @ "));
 }
 
 TEST_F(MemCellEditor, StoreTakesTheReceiversSettingIntoAChosenCell)

@@ -211,6 +211,8 @@ TEST_F(MemPrint, DrawsEveryLineInCourierTopToBottomWithPageBreaks)
 TEST_F(MemPrint, PrintWithoutAPrinterMakesAPdfNamedAfterTheMemoryFile)
 {
     G.filenames[FileKind::Memories] = QStringLiteral("MEM_2bdx.TXT");
+    ensureDir(G.filedirs[FileKind::Memories]);
+    ASSERT_TRUE(mm->memram2file(G.filedirs[FileKind::Memories] + G.filenames[FileKind::Memories]).ok); // saved
     Windows::get<frmSavefile>()->setKind(FileKind::BandScan); // another kind used last must not name the list
     G.filenames[FileKind::BandScan] = QStringLiteral("SAN_band.TXT");
     mm->txtFrom->setText(QStringLiteral("5"));
@@ -233,6 +235,17 @@ TEST_F(MemPrint, PrintWithoutAPrinterMakesAPdfNamedAfterTheMemoryFile)
     EXPECT_EQ(got[0], QStringLiteral("MEM_2BDX.TXT"));
     EXPECT_TRUE(got[2].startsWith(QStringLiteral("003 09650.000   AM  Int -20 dB  Slw  Radio Austria")))
         << got[2].toStdString();
+
+    // Fetched, the list is no longer the file's: its PDF leaves the file's be.
+    f.seek(0);
+    const QByteArray filePdf = f.readAll();
+    f.close();
+    clickAnswered(mm->cmdFetch);
+    clickAnswered(mm->cmdPrint);
+    const QString fetchedPdf = lastText().section(QStringLiteral("saved as "), 1);
+    EXPECT_TRUE(QFile::exists(fetchedPdf) && fetchedPdf != pdf) << fetchedPdf.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), filePdf);
 }
 
 TEST_F(MemPrint, APrintThatCannotBeDoneIsReportedNotAnnounced)
