@@ -204,6 +204,16 @@ bool clsNRD535::setUserdefs(int16_t item, int16_t value)
 
 int16_t clsNRD535::Userdefs(int16_t) { return 0; }
 
+int16_t clsNRD535::CwPitch()
+{
+    // "U2", a sign and four digits.
+    Exchange ex;
+    const QString cmd = QStringLiteral("U2");
+    const QString reply = query(cmd, 8, settingForm(cmd, 8));
+    m_readOk = replyTaken(m_readOk, settingReplyFits(reply, cmd, 8));
+    return m_readOk ? int16_t(field(reply, 3, 5)) : int16_t(0);
+}
+
 // The panel's name tables of this model (modes, filters, AGC, attenuator).
 void InitNRD535()
 {

@@ -54,6 +54,9 @@ public:
     bool setTimerrelaysonoff(int16_t v);
     bool setUserdefs(int16_t item, int16_t value) override;
     int16_t Userdefs(int16_t item);
+    // The CW BFO pitch the receiver holds (user setting 2), -5000..5000 Hz;
+    // 0 and lastReadOk() false when it did not answer.
+    int16_t CwPitch();
     // The command text of a user setting ("" for an item or value without one).
     static QString userdefsCommand(int16_t item, int16_t value);
 

@@ -289,6 +289,8 @@ QString clsNRD545::userdefsCommand(int16_t item, int16_t value)
     return QStringLiteral("U") + zeros(item, 2) + plain(value);
 }
 
+int16_t clsNRD545::CwPitch() { return int16_t(field(settingRead(QStringLiteral("U14"), 9, false), 4, 5)); }
+
 bool clsNRD545::setUserdefs(int16_t item, int16_t value)
 {
     const QString cmd = userdefsCommand(item, value);

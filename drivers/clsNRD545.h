@@ -64,6 +64,9 @@ public:
     bool setTimerrelaysonoff(int16_t v);
     bool setUserdefs(int16_t item, int16_t value) override;
     static QString userdefsCommand(int16_t item, int16_t value);
+    // The CW BFO pitch the receiver holds (user setting 14) in Hz; 0 and
+    // lastReadOk() false when it did not answer.
+    int16_t CwPitch();
 
     // DSP: noise reduction / beat canceller, noise blanker, notch.
     bool setNrbc(int16_t function, int16_t value);

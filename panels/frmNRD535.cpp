@@ -433,11 +433,24 @@ void frmNRD535::NRD535A_NoiseblankerChanged(int16_t v)
 void frmNRD535::NRD535A_BandwidthcontrolChanged(int16_t v)
 {
     lblBandwidthcontrol->setText(nrd535NumberText(v, 500, 5500));
+    showTaken(vsbBandwidthcontrol, v);
 }
 
 void frmNRD535::NRD535A_PassbandshiftChanged(int16_t v)
 {
     lblPassbandshift->setText(nrd535NumberText(v, -2000, 2000));
+    showTaken(vsbPassbandshift, v);
+}
+
+void frmNRD535::showTaken(VScroll *bar, int v)
+{
+    // The receiver cannot be asked for these settings: what it last took
+    // (from the slider, a key or a tool) is what the slider steps from. One
+    // the slider cannot hold leaves it off until the lock's refresh sets it.
+    if (v >= bar->minimum() && v <= bar->maximum())
+        bar->showValue(v);
+    else
+        bar->setEnabled(false);
 }
 
 void frmNRD535::NRD535A_FrequencyAChanged(double khz) { showFrequency(khz); }
@@ -479,8 +492,6 @@ bool frmNRD535::modelKey(int keyCode, Modifier mod)
                 cmdMode_Click(m.mode);
                 return true;
             }
-        if (!sliderKeysAct())
-            return false;
         std::optional<PbsKey> k;
         if (keyCode == KeyEqual)
             k = PbsKey::Up;
@@ -490,12 +501,20 @@ bool frmNRD535::modelKey(int keyCode, Modifier mod)
             k = PbsKey::Zero;
         if (!k)
             return false;
-        sliderKey(vsbPassbandshift, nrd535PbsKey(*k, vsbPassbandshift->value()), &clsNRD535::setPassBandShift);
+        // A key refused is still the panel's: it types nothing ("+", ")")
+        // into the frequency box.
+        if (sliderKeysAct() && vsbPassbandshift->isEnabled())
+            sliderKey(vsbPassbandshift, nrd535PbsKey(*k, vsbPassbandshift->value()), &clsNRD535::setPassBandShift);
         return true;
     }
     case ModCtrl: {
-        if (keyCode < KeyF1 || keyCode > KeyF1 + 3 || !sliderKeysAct())
+        if (keyCode < KeyF1 || keyCode > KeyF1 + 3)
             return false;
+        // Off, the slider holds nothing the receiver took: the refresh of
+        // the lock did not run or was not answered, the filter has no
+        // bandwidth control, or the unit is not fitted.
+        if (!sliderKeysAct() || !vsbBandwidthcontrol->isEnabled())
+            return true;
         const int lo = vsbBandwidthcontrol->minimum(), hi = vsbBandwidthcontrol->maximum();
         const std::optional<int> v =
             nrd535BwcKey(keyCode - KeyF1 + 1, lblBandwidth->text(), vsbBandwidthcontrol->value(), lo, hi);

@@ -95,6 +95,8 @@ private:
     static PanelTraits nrd535Traits();
     void connectDriver();
     void sliderKey(VScroll *bar, int value, bool (clsNRD535::*send)(int16_t));
+    // A shift or bandwidth-control value the receiver took, on its slider.
+    void showTaken(VScroll *bar, int v);
     bool ecssFitted() const;
 
     int16_t m_power = 0;

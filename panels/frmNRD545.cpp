@@ -240,9 +240,11 @@ void frmNRD545::modelSetup()
 {
     m_power = 0;
     setBackColor(cmdPowerOnOff, kDesignGrey);
-    // The panel starts as built: the sliders need the lock.
+    // The panel starts as built: the sliders need the lock, and a read.
     for (VScroll *v : {vsbIfgain, vsbSquelch, vsbVolume, vsbTone, vsbBandwidthcontrol, vsbPassbandshift})
         v->setEnabled(false);
+    m_known.clear();
+    m_fixedFilter = false;
     NRD545A->setRttyOnOff(0);
     NRD545A->setUserdefs(24, 1);
     setBackColor(lblAttenuator, kLightYellow);
@@ -292,19 +294,58 @@ void frmNRD545::showUnheld()
         l->setText(QString());
     for (VScroll *v : {vsbBandwidthcontrol, vsbPassbandshift, vsbIfgain, vsbSquelch, vsbVolume, vsbTone})
         v->setEnabled(false);
+    // Blank, they no longer say what the receiver holds.
+    m_known.clear();
 }
 
 void frmNRD545::cmdLock_Click(int index) { lock->cmdLock_Click(index); }
 
 // ---- full refresh ----
 
-void frmNRD545::showRead(int16_t value, bool ok, QLabel *label, void (frmNRD545::*handler)(int16_t))
+std::array<frmNRD545::HeldBar, 6> frmNRD545::heldBars() const
 {
-    // A read that got no answer must not be written back to the receiver as 0.
-    if (ok)
-        (this->*handler)(value);
-    else
-        label->setText(QStringLiteral("?"));
+    return {{{vsbBandwidthcontrol, lblbandwidthcontrol, &clsNRD545::Bandwidthcontrol,
+              &frmNRD545::NRD545A_BandwidthcontrolChanged},
+             {vsbPassbandshift, lblPassbandshift, &clsNRD545::PassBandShift, &frmNRD545::NRD545A_PassbandshiftChanged},
+             {vsbIfgain, lblIfgain, &clsNRD545::Ifgain, &frmNRD545::NRD545A_IfgainChanged},
+             {vsbSquelch, lblSquelch, &clsNRD545::Squelch, &frmNRD545::NRD545A_SquelchChanged},
+             {vsbTone, lblTone, &clsNRD545::Tone, &frmNRD545::NRD545A_ToneChanged},
+             {vsbVolume, lblVolume, &clsNRD545::Volume, &frmNRD545::NRD545A_VolumeChanged}}};
+}
+
+bool frmNRD545::readHeldBar(const HeldBar &b)
+{
+    if (!NRD545A)
+        return false;
+    const int16_t v = (NRD545A.get()->*b.read)();
+    if (!NRD545A)
+        return false;
+    // A read that got no answer must not be written back to the receiver as
+    // 0, nor stepped from: the slider stays where it was, and off.
+    if (NRD545A->lastReadOk()) {
+        (this->*b.shown)(v);
+    } else {
+        b.label->setText(QStringLiteral("?"));
+        showHeld(b.bar, v, false);
+    }
+    return m_known.contains(b.bar);
+}
+
+void frmNRD545::showHeld(VScroll *bar, int v, bool fits)
+{
+    if (fits) {
+        bar->showValue(v);
+        m_known.insert(bar);
+    } else {
+        m_known.remove(bar);
+    }
+    enableHeld(bar);
+}
+
+void frmNRD545::enableHeld(VScroll *bar)
+{
+    const bool filter = bar != vsbBandwidthcontrol && bar != vsbPassbandshift;
+    bar->setEnabled(G.jrclock == 1 && m_known.contains(bar) && (filter || !m_fixedFilter));
 }
 
 void frmNRD545::RxUpdatefull()
@@ -319,6 +360,7 @@ void frmNRD545::RxUpdatefull()
         return;
     const int m = status.size() == 13 && status.at(3).isDigit() ? status.at(3).digitValue() : -1;
     const bool fixedFilter = (m == 5 || m == 6);
+    m_fixedFilter = fixedFilter;
     for (QPushButton *b : cmdEcss)
         b->setEnabled(m == 4);
     for (QPushButton *b : cmdBandwidth)
@@ -335,24 +377,11 @@ void frmNRD545::RxUpdatefull()
     }
     if (G.jrclock != 1)
         return;
-    vsbBandwidthcontrol->setEnabled(!fixedFilter);
-    int16_t v = NRD545A->Bandwidthcontrol();
-    showRead(v, NRD545A->lastReadOk(), lblbandwidthcontrol, &frmNRD545::NRD545A_BandwidthcontrolChanged);
-    vsbPassbandshift->setEnabled(!fixedFilter);
-    v = NRD545A->PassBandShift();
-    showRead(v, NRD545A->lastReadOk(), lblPassbandshift, &frmNRD545::NRD545A_PassbandshiftChanged);
-    vsbIfgain->setEnabled(true);
-    v = NRD545A->Ifgain();
-    showRead(v, NRD545A->lastReadOk(), lblIfgain, &frmNRD545::NRD545A_IfgainChanged);
-    vsbSquelch->setEnabled(true);
-    v = NRD545A->Squelch();
-    showRead(v, NRD545A->lastReadOk(), lblSquelch, &frmNRD545::NRD545A_SquelchChanged);
-    vsbTone->setEnabled(true);
-    v = NRD545A->Tone();
-    showRead(v, NRD545A->lastReadOk(), lblTone, &frmNRD545::NRD545A_ToneChanged);
-    vsbVolume->setEnabled(true);
-    v = NRD545A->Volume();
-    showRead(v, NRD545A->lastReadOk(), lblVolume, &frmNRD545::NRD545A_VolumeChanged);
+    // Each slider is enabled by its own read: one the receiver did not
+    // answer shows "?" and cannot be moved from where it was built.
+    for (const HeldBar &b : heldBars())
+        if (!readHeldBar(b) && !NRD545A)
+            return;
 }
 
 // ---- controls ----
@@ -406,8 +435,8 @@ void frmNRD545::cmdBandwidth_Click(int index)
     if (!NRD545A->setBandwidth(int16_t(index)))
         return;
     if (G.jrclock == 1 && NRD545A) {
-        const int16_t v = NRD545A->Bandwidthcontrol();
-        showRead(v, NRD545A->lastReadOk(), lblbandwidthcontrol, &frmNRD545::NRD545A_BandwidthcontrolChanged);
+        auto run = readRun();
+        readHeldBar(heldBars()[0]);
     }
 }
 
@@ -460,8 +489,7 @@ void frmNRD545::NRD545A_BandwidthChanged(int16_t v) { lblBandwidth->setText(nrd5
 void frmNRD545::NRD545A_BandwidthcontrolChanged(int16_t v)
 {
     lblbandwidthcontrol->setText(nrd545::bwcText(v));
-    if (v >= 1 && v <= 999)
-        vsbBandwidthcontrol->showValue(v);
+    showHeld(vsbBandwidthcontrol, v, v >= 1 && v <= 999);
 }
 
 void frmNRD545::NRD545A_ModeChanged(int16_t v) { lblMode->setText(nrd545::modeText(v)); }
@@ -475,36 +503,31 @@ void frmNRD545::NRD545A_FrequencyAChanged(double khz) { showFrequency(khz); }
 void frmNRD545::NRD545A_PassbandshiftChanged(int16_t v)
 {
     lblPassbandshift->setText(nrd545::pbsText(v));
-    if (v >= -230 && v <= 230)
-        vsbPassbandshift->showValue(v);
+    showHeld(vsbPassbandshift, v, v >= -230 && v <= 230);
 }
 
 void frmNRD545::NRD545A_IfgainChanged(int16_t v)
 {
     lblIfgain->setText(nrd545::levelText(v));
-    if (v >= 0 && v <= 255)
-        vsbIfgain->showValue(v);
+    showHeld(vsbIfgain, v, v >= 0 && v <= 255);
 }
 
 void frmNRD545::NRD545A_SquelchChanged(int16_t v)
 {
     lblSquelch->setText(nrd545::levelText(v));
-    if (v >= 0 && v <= 255)
-        vsbSquelch->showValue(v);
+    showHeld(vsbSquelch, v, v >= 0 && v <= 255);
 }
 
 void frmNRD545::NRD545A_ToneChanged(int16_t v)
 {
     lblTone->setText(nrd545::toneText(v));
-    if (v >= 0 && v <= 255)
-        vsbTone->showValue(v);
+    showHeld(vsbTone, v, v >= 0 && v <= 255);
 }
 
 void frmNRD545::NRD545A_VolumeChanged(int16_t v)
 {
     lblVolume->setText(nrd545::levelText(v));
-    if (v >= 0 && v <= 255)
-        vsbVolume->showValue(v);
+    showHeld(vsbVolume, v, v >= 0 && v <= 255);
 }
 
 void frmNRD545::NRD545A_RxStatusChanged(const QString &text)
@@ -531,9 +554,25 @@ void frmNRD545::barKey(VScroll *bar, int value, bool (clsNRD545::*send)(int16_t)
         (NRD545A.get()->*send)(int16_t(bar->value()));
 }
 
+void frmNRD545::stepKey(VScroll *bar, const std::function<int(int)> &next, bool (clsNRD545::*send)(int16_t))
+{
+    if (!m_known.contains(bar)) {
+        auto run = readRun();
+        for (const HeldBar &b : heldBars())
+            if (b.bar == bar && !readHeldBar(b))
+                return;
+    }
+    if (NRD545A)
+        barKey(bar, next(bar->value()), send);
+}
+
 bool frmNRD545::modelKey(int keyCode, Modifier mod)
 {
-    const bool held = G.panellock == 1;
+    // The slider keys are the sliders': the user's lock, with the receiver
+    // held. A key refused is still the panel's: it types nothing into the
+    // frequency box.
+    const bool held = G.panellock == 1 && JrcDriver::remoteHeld();
+    const bool barKeyCode = keyCode == KeyEqual || keyCode == KeyMinus || keyCode == Key0;
     if (mod == ModShift) {
         switch (keyCode) {
         case KeyF1: cmdBandwidth_Click(2); return true;
@@ -550,40 +589,46 @@ bool frmNRD545::modelKey(int keyCode, Modifier mod)
         case 'M': cmdEcss_Click(1); return true;
         default: break;
         }
-        if (!held)
+        if (!barKeyCode)
             return false;
-        const int pbs = vsbPassbandshift->value();
+        if (!held)
+            return true;
+        const auto send = &clsNRD545::setPassBandShift;
         switch (keyCode) {
-        case KeyEqual: barKey(vsbPassbandshift, pbs < 221 ? pbs + 10 : 230, &clsNRD545::setPassBandShift); return true;
-        case KeyMinus: barKey(vsbPassbandshift, pbs >= -220 ? pbs - 10 : -230, &clsNRD545::setPassBandShift); return true;
-        case Key0: barKey(vsbPassbandshift, 0, &clsNRD545::setPassBandShift); return true;
-        default: return false;
+        case KeyEqual: stepKey(vsbPassbandshift, [](int v) { return v < 221 ? v + 10 : 230; }, send); break;
+        case KeyMinus: stepKey(vsbPassbandshift, [](int v) { return v >= -220 ? v - 10 : -230; }, send); break;
+        default: barKey(vsbPassbandshift, 0, send); break;
         }
+        return true;
     }
     if (mod == ModCtrl) {
-        if (!held)
+        if (keyCode < KeyF1 || keyCode > KeyF1 + 3)
             return false;
-        const int bwc = vsbBandwidthcontrol->value();
+        if (!held)
+            return true;
+        const auto send = &clsNRD545::setBandwidthcontrol;
         switch (keyCode) {
-        case KeyF1: barKey(vsbBandwidthcontrol, 10, &clsNRD545::setBandwidthcontrol); return true;
-        case KeyF1 + 1: barKey(vsbBandwidthcontrol, bwc >= 20 ? bwc - 10 : 10, &clsNRD545::setBandwidthcontrol); return true;
-        case KeyF1 + 2: barKey(vsbBandwidthcontrol, bwc < 981 ? bwc + 10 : 990, &clsNRD545::setBandwidthcontrol); return true;
-        case KeyF1 + 3: barKey(vsbBandwidthcontrol, 990, &clsNRD545::setBandwidthcontrol); return true;
-        default: return false;
+        case KeyF1: barKey(vsbBandwidthcontrol, 10, send); break;
+        case KeyF1 + 1: stepKey(vsbBandwidthcontrol, [](int v) { return v >= 20 ? v - 10 : 10; }, send); break;
+        case KeyF1 + 2: stepKey(vsbBandwidthcontrol, [](int v) { return v < 981 ? v + 10 : 990; }, send); break;
+        default: barKey(vsbBandwidthcontrol, 990, send); break;
         }
+        return true;
     }
     if (mod == ModCtrlShift)
         return lock->ctrlShiftKey(keyCode);
     if (mod == ModAlt) {
-        if (!held)
+        if (!barKeyCode)
             return false;
-        const int vol = vsbVolume->value();
+        if (!held)
+            return true;
+        const auto send = &clsNRD545::setVolume;
         switch (keyCode) {
-        case KeyEqual: barKey(vsbVolume, vol < 241 ? vol + 15 : 255, &clsNRD545::setVolume); return true;
-        case KeyMinus: barKey(vsbVolume, vol >= 15 ? vol - 15 : 0, &clsNRD545::setVolume); return true;
-        case Key0: barKey(vsbVolume, 0, &clsNRD545::setVolume); return true;
-        default: return false;
+        case KeyEqual: stepKey(vsbVolume, [](int v) { return v < 241 ? v + 15 : 255; }, send); break;
+        case KeyMinus: stepKey(vsbVolume, [](int v) { return v >= 15 ? v - 15 : 0; }, send); break;
+        default: barKey(vsbVolume, 0, send); break;
         }
+        return true;
     }
     return false;
 }

@@ -6,6 +6,9 @@
 
 #include "panels/frmPanel.h"
 
+#include <QSet>
+#include <array>
+#include <functional>
 #include <memory>
 
 namespace tav {
@@ -103,15 +106,40 @@ protected:
     void movefreqChanged(int16_t on) override;
 
 private:
+    // One of the six sliders that need the hold: its read and the handler
+    // that shows what was read.
+    struct HeldBar {
+        VScroll *bar;
+        QLabel *label;
+        int16_t (clsNRD545::*read)();
+        void (frmNRD545::*shown)(int16_t);
+    };
     static PanelTraits traits();
     void connectDriver();
-    // A level read: shown and put on its slider when it came, "?" otherwise.
-    void showRead(int16_t value, bool ok, QLabel *label, void (frmNRD545::*handler)(int16_t));
+    // In the order the full refresh reads them: bandwidth control, shift,
+    // IF gain, squelch, tone, volume.
+    std::array<HeldBar, 6> heldBars() const;
+    // Reads one slider's setting and shows it ("?" when it did not come);
+    // whether the slider now holds what the receiver has.
+    bool readHeldBar(const HeldBar &b);
+    // What a display handler got for a slider: a value the slider can hold
+    // is the one it moves and steps from; any other leaves it unknown.
+    void showHeld(VScroll *bar, int v, bool fits);
+    // A slider can be moved while the receiver is held, its value is known
+    // and, for the bandwidth control and the shift, the mode has a filter.
+    void enableHeld(VScroll *bar);
     // A bar key: the new value on the slider, then sent once more.
     void barKey(VScroll *bar, int value, bool (clsNRD545::*send)(int16_t));
+    // A key that steps a slider from its value: a value the receiver never
+    // reported is read first; without an answer nothing is sent.
+    void stepKey(VScroll *bar, const std::function<int(int)> &next, bool (clsNRD545::*send)(int16_t));
 
     std::unique_ptr<clsNRD545> NRD545A;
     int16_t m_power = 0;
+    // The sliders whose value is what the receiver reported or took.
+    QSet<VScroll *> m_known;
+    // The mode last read has no filter to narrow or shift (NFM, AMS).
+    bool m_fixedFilter = false;
 };
 
 } // namespace tav

@@ -445,15 +445,24 @@ TEST_F(Nrd535Panel, ShiftAndBandwidthKeysWorkOnlyWhileLocked)
     key(Qt::Key_F3, Qt::ControlModifier);
     EXPECT_EQ(p->vsbBandwidthcontrol->value(), 600);
 
-    // Following leaves the dial to the listener: the sliders are off, and their keys.
+    // A shift a tool set is what the key steps from.
+    p->NRD535A_PassbandshiftChanged(-500);
+    key(Qt::Key_Plus, Qt::ShiftModifier);
+    pump(40);
+    EXPECT_EQ(emu.passbandShift, -450);
+
+    // Following leaves the dial to the listener: the sliders are off, and
+    // their keys, which type nothing into the frequency box either.
     auto *tr = Windows::get<frmTracking>();
     tr->load();
     tr->optMousedial->select(1);
     clearSent();
+    const QString box = p->txtFrequencyA->text();
     key(Qt::Key_Plus, Qt::ShiftModifier);
     key(Qt::Key_ParenRight, Qt::ShiftModifier);
     key(Qt::Key_F2, Qt::ControlModifier);
     EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(p->txtFrequencyA->text(), box);
     EXPECT_EQ(p->lblPassbandshift->text() + p->lblBandwidthcontrol->text(), QString());
 
     key(Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier); // the lock's "Off"
@@ -468,12 +477,12 @@ TEST_F(Nrd535Panel, BandwidthKeysStayWithinTheSlidersRange)
     ASSERT_NE(go(), nullptr);
     lockOn();
     clearSent();
-    key(Qt::Key_F1, Qt::ControlModifier);
+    // A unit that is not fitted is sent nothing, and nothing is shown for it.
+    for (Qt::Key k : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4})
+        key(k, Qt::ControlModifier);
     EXPECT_EQ(p->vsbBandwidthcontrol->value(), 2200);
-    key(Qt::Key_F4, Qt::ControlModifier);
-    EXPECT_EQ(p->vsbBandwidthcontrol->value(), 2200);
-    for (const QString &c : sent())
-        EXPECT_EQ(c, QStringLiteral("W2200"));
+    EXPECT_TRUE(sent().isEmpty()) << sent().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(p->lblBandwidthcontrol->text().isEmpty());
 }
 
 TEST_F(Nrd535Panel, ModeAndFilterKeysEvenOnDisabledButtons)

@@ -240,12 +240,13 @@ TEST_F(Nrd545Rig, KeyRowsNeedTheUsersLockWhereTheyMoveSliders)
 {
     frmNRD545 *p = go();
     ASSERT_TRUE(p);
-    // Without the user's lock the slider keys do nothing.
+    // Without the user's lock the slider keys do nothing; they are still
+    // the panel's, so nothing is typed into the frequency box either.
     clearSent();
-    EXPECT_FALSE(p->keyPreview(frmPanel::KeyEqual, frmPanel::ModShift));
-    EXPECT_FALSE(p->keyPreview(frmPanel::KeyF1, frmPanel::ModCtrl));
-    EXPECT_FALSE(p->keyPreview(frmPanel::KeyF1 + 3, frmPanel::ModCtrl));
-    EXPECT_FALSE(p->keyPreview(frmPanel::KeyEqual, frmPanel::ModAlt));
+    EXPECT_TRUE(p->keyPreview(frmPanel::KeyEqual, frmPanel::ModShift));
+    EXPECT_TRUE(p->keyPreview(frmPanel::KeyF1, frmPanel::ModCtrl));
+    EXPECT_TRUE(p->keyPreview(frmPanel::KeyF1 + 3, frmPanel::ModCtrl));
+    EXPECT_TRUE(p->keyPreview(frmPanel::KeyEqual, frmPanel::ModAlt));
     EXPECT_TRUE(sent().isEmpty());
 
     // Shift+P works in USB although the ECSS buttons are disabled.

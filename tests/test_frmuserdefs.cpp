@@ -48,6 +48,7 @@ struct Userdefs : ::testing::Test {
         port.CommPort = 1;
         port.Settings = QStringLiteral("4800,N,8,1");
         ASSERT_TRUE(port.open()) << port.lastError().toStdString();
+        emu.userSettings.insert(2, QStringLiteral("+0800")); // the receiver's CW pitch
         panel = static_cast<PanelStandIn *>(Windows::get(WindowId::frmNRD535));
         panel->load();
         w = Windows::get<frmUserdefs>();
@@ -82,15 +83,20 @@ struct Userdefs : ::testing::Test {
 
 TEST_F(Userdefs, OpeningSwitchesTheBypassOffAndNothingElse)
 {
+    emu.userSettings.insert(2, QStringLiteral("+0650"));
     w->load();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("NRD-535 User Definition Settings"));
     EXPECT_TRUE(Windows::loaded(WindowId::frmUserdefs));
-    // The bypass "Off" selected (sent) and then sent once more, each in its own bracket.
-    EXPECT_EQ(commands(), (QStringList{"H1", "H1", "U11", "H0", "H0", "H1", "H1", "U11", "H0", "H0"}));
+    // The bypass "Off" selected (sent) and then sent once more, each in its
+    // own bracket; then the pitch is read.
+    EXPECT_EQ(commands(), (QStringList{"H1", "H1", "U11", "H0", "H0", "H1", "H1", "U11", "H0", "H0", "U2"}));
     EXPECT_EQ(emu.userSettings.value(1), QStringLiteral("1"));
     EXPECT_TRUE(opt("optVBTbypass(0)")->isChecked());
     EXPECT_FALSE(opt("optRelaymode(0)")->isChecked());
-    EXPECT_EQ(w->lblCWpitch->text(), QStringLiteral("+0800"));
+    // The pitch steps from the receiver's.
+    EXPECT_EQ(w->lblCWpitch->text(), QStringLiteral("+0650"));
+    w->spnCWpitch->downButton()->click();
+    EXPECT_EQ(w->lblCWpitch->text(), QStringLiteral("+0625"));
     EXPECT_EQ(attenuatorColour(), vbColor(0xC0FFFF));
     EXPECT_EQ(G.jrclock, 0);
 }
@@ -145,7 +151,7 @@ TEST_F(Userdefs, TheBypassColoursThePanelsAttenuatorLabel)
     pty.clearReceived();
     w->load();
     EXPECT_EQ(attenuatorColour(), vbColor(0xC0FFFF));
-    EXPECT_EQ(userCommands(), (QStringList{"U11", "U11"}));
+    EXPECT_EQ(userCommands(), (QStringList{"U11", "U11", "U2"}));
     EXPECT_TRUE(opt("optVBTbypass(0)")->isChecked());
     EXPECT_FALSE(opt("optVBTbypass(1)")->isChecked());
 }

@@ -1049,6 +1049,34 @@ TEST_P(ReadBackLine, ReadsWithoutAnAnswerWriteNothing)
                  EXPECT_EQ(text(p, l), QStringLiteral("?")) << l;
              return QStringList{"page 0 0x023", "page 0 0x024"}; // the set-up's line levels
          }},
+        {{2, 4}, "Lock On", true, [](ReadBackLine &t, frmPanel *&p) {
+             QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("cmdLock(0)")), Qt::LeftButton);
+             QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("cmdLock(1)")), Qt::LeftButton);
+             tavtest::pump(50);
+             EXPECT_EQ(messages(QStringLiteral("does not answer")).size(), 1);
+             for (VScroll *bar : p->findChildren<VScroll *>())
+                 EXPECT_FALSE(bar->isEnabled()) << bar->objectName().toStdString() << " was never read";
+             return t.GetParam() == 2 ? QStringList{"J1199"} : QStringList{"MM21", "J1999", "MM21"};
+         }},
+        {{2, 4}, "slider keys and arrows, answered again", false, [](ReadBackLine &t, frmPanel *&p) {
+             // What the receiver holds; the sliders are still where they were built.
+             if (auto *j = dynamic_cast<sim::Nrd545Emulator *>(t.emu.get()))
+                 j->volume = 45, j->passbandShift = 20, j->bandwidthControl = 10;
+             const QString box = p->txtFrequencyA->text();
+             if (t.GetParam() == 4) // volume: the NRD-535 has no Alt keys
+                 QTest::keyClick(p->txtFrequencyA, Qt::Key_Plus, Qt::AltModifier);
+             QTest::keyClick(p->txtFrequencyA, Qt::Key_Plus, Qt::ShiftModifier);
+             QTest::keyClick(p->txtFrequencyA, Qt::Key_ParenRight, Qt::ShiftModifier);
+             QTest::keyClick(p->txtFrequencyA, Qt::Key_F3, Qt::ControlModifier);
+             EXPECT_EQ(p->txtFrequencyA->text(), box) << "a slider key types nothing";
+             auto *squelch = p->findChild<VScroll *>(QStringLiteral("vsbSquelch"));
+             if (squelch) // never read: it cannot be moved
+                 QTest::mouseClick(squelch, Qt::LeftButton, {}, QPoint(squelch->width() / 2, 4));
+             // The NRD-535 cannot be asked: its keys wait for a refresh that
+             // sets the sliders. The NRD-545's read first and step from it.
+             return t.GetParam() == 2 ? QStringList{}
+                                      : QStringList{"JJ060", "JJ060", "P+030", "P+030", "P+000", "P+000", "W020", "W020"};
+         }},
         {{1, 2, 4}, "Update", true, [](ReadBackLine &t, frmPanel *&p) {
              trigger(p, "mnuUpdate");
              EXPECT_EQ(p->txtFrequencyA->text(), QStringLiteral("?"));

@@ -27,6 +27,7 @@ struct Dialogs : Nrd545Rig {
     void SetUp() override
     {
         Nrd545Rig::SetUp();
+        emu.userSettings.insert(14, QStringLiteral("+0800")); // the receiver's CW pitch
         panel = go();
         ASSERT_TRUE(panel);
     }
@@ -61,7 +62,7 @@ TEST_F(Dialogs, UserSettingsOpenWithOnlyTheInputTuningCircuitChosen)
     EXPECT_EQ(attColor(), vbColor(0xC0FFFF));
     for (auto it = u->options.cbegin(); it != u->options.cend(); ++it)
         EXPECT_EQ(it.value()->selected(), it.key() == 24 ? 1 : -1) << it.key();
-    EXPECT_EQ(text(u, "lblCWpitch"), QStringLiteral("+0800"));
+    EXPECT_EQ(text(u, "lblCWpitch"), QStringLiteral("+0800")) << "the receiver's";
     EXPECT_EQ(text(u, "lblScantime"), QStringLiteral("0.5"));
     EXPECT_EQ(text(u, "lblSweeptime"), QStringLiteral("0.05"));
     EXPECT_EQ(text(u, "lblAutostoptime"), QStringLiteral("03.0"));
@@ -69,6 +70,23 @@ TEST_F(Dialogs, UserSettingsOpenWithOnlyTheInputTuningCircuitChosen)
     u->findChild<QRadioButton *>(QStringLiteral("OptInputtuning(0)"))->click();
     EXPECT_EMU(emu.userSettings.value(24), QStringLiteral("0"));
     EXPECT_EQ(attColor(), vbColor(0x80FF));
+
+    // Opened on a silent receiver, the pitch is unknown: nothing to step
+    // from or send, and the silence is told once. Answering again, the
+    // first step reads the pitch and steps from it.
+    u->unload();
+    emu.userSettings.insert(14, QStringLiteral("+0650"));
+    pty->setOff(true);
+    u = userdefs();
+    EXPECT_EQ(text(u, "lblCWpitch"), QStringLiteral("?"));
+    EXPECT_FALSE(u->findChild<QPushButton *>(QStringLiteral("cmdCWpitch"))->isEnabled());
+    tavtest::pump(50);
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    pty->setOff(false);
+    clearSent();
+    QTest::mouseClick(u->findChild<SpinButton *>(QStringLiteral("spnCWpitch"))->downButton(), Qt::LeftButton);
+    EXPECT_EQ(text(u, "lblCWpitch"), QStringLiteral("+0625"));
+    EXPECT_EQ(sent(), QStringLiteral("U14\r"));
 }
 
 TEST_F(Dialogs, EveryOptionItemSendsItsIndex)
@@ -388,4 +406,23 @@ TEST_F(Dialogs, DspShowsUnfittingReadsAndSettingsAsUnknownAndSendsNothingForThem
     EXPECT_EQ(d->lblNR->text(), QStringLiteral("255"));
     d->cmdExit->click();
     EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // Opened on a silent receiver: told once; the blanker level and the
+    // notch are unknown. Answering again, choosing NB1 or N reads them
+    // first, and their bars step from what the receiver holds.
+    dialogs.answer(vbNo);
+    pty->setOff(true);
+    d = dsp();
+    tavtest::pump(50);
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(d->lblNB2->text() + d->lblNT2->text(), QStringLiteral("??"));
+    pty->setOff(false);
+    emu.nbLevel = 100;
+    emu.notchValue = -500;
+    QTest::mouseClick(d->cmdNB[1], Qt::LeftButton);
+    d->vsbNB->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EMU(emu.nbLevel, 95);
+    QTest::mouseClick(d->cmdNT[1], Qt::LeftButton);
+    d->vsbNT->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EMU(emu.notchValue, -516);
 }

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -167,6 +168,13 @@ void frmAdvancedDSP::Form_Load()
         for (int i = 0; i < g->count(); ++i)
             g->button(i)->setChecked(false);
 
+    m_nbKnown = m_ntKnown = false;
+    m_opening = true;
+    const auto opened = qScopeGuard([this] { m_opening = false; });
+
+    // The panel's refresh under the hold and the reads below are one run:
+    // a receiver that does not answer is told once.
+    CommControl::ReadRun run(rxPort());
     Receiver::hold(this, true);
 
     cmdNrbc_Click(0);
@@ -177,28 +185,44 @@ void frmAdvancedDSP::Form_Load()
     const int16_t mode = NRD545A->nb(0);
     const bool modeOk = NRD545A->lastReadOk() && mode >= 0 && mode <= 2;
     lblNB->setText(modeOk ? nbNames()[mode] : QStringLiteral("?"));
-    if (!NRD545A)
+    if (!readNbLevel() && !NRD545A)
         return;
+    if (modeOk)
+        cmdNB_Click(mode);
+
+    if (!readNotch() && !NRD545A)
+        return;
+    cmdNT_Click(0);
+}
+
+bool frmAdvancedDSP::readNbLevel()
+{
+    if (!NRD545A)
+        return false;
     const int16_t level = NRD545A->nb(1);
-    if (NRD545A->lastReadOk() && level >= 0 && level <= 255) {
+    m_nbKnown = NRD545A && NRD545A->lastReadOk() && level >= 0 && level <= 255;
+    if (m_nbKnown) {
         vsbNB->setValue(level);
         lblNB2->setText(nrd545::dspLevelText(level));
     } else {
         lblNB2->setText(QStringLiteral("?"));
     }
-    if (modeOk)
-        cmdNB_Click(mode);
+    return m_nbKnown;
+}
 
+bool frmAdvancedDSP::readNotch()
+{
     if (!NRD545A)
-        return;
+        return false;
     const int16_t notch = NRD545A->nt(1);
-    if (NRD545A->lastReadOk() && notch >= -1023 && notch <= 1023) {
+    m_ntKnown = NRD545A && NRD545A->lastReadOk() && notch >= -1023 && notch <= 1023;
+    if (m_ntKnown) {
         vsbNT->setValue(notch);
         lblNT2->setText(nrd545::notchText(notch));
     } else {
         lblNT2->setText(QStringLiteral("?"));
     }
-    cmdNT_Click(0);
+    return m_ntKnown;
 }
 
 void frmAdvancedDSP::Form_Unload()
@@ -234,7 +258,12 @@ void frmAdvancedDSP::cmdNB_Click(int index)
     if (!NRD545A->setNb(0, int16_t(index)))
         return;
     lblNB->setText(nbNames()[index]);
-    vsbNB->setEnabled(index != 0);
+    // A level never reported is read before its bar can step from it.
+    if (index != 0 && !m_nbKnown && !m_opening) {
+        CommControl::ReadRun run(rxPort());
+        readNbLevel();
+    }
+    vsbNB->setEnabled(index != 0 && m_nbKnown);
 }
 
 void frmAdvancedDSP::cmdNT_Click(int index)
@@ -244,7 +273,11 @@ void frmAdvancedDSP::cmdNT_Click(int index)
     if (!NRD545A->setNt(0, int16_t(index)))
         return;
     lblNT->setText(ntNames()[index]);
-    vsbNT->setEnabled(index == 1);
+    if (index == 1 && !m_ntKnown && !m_opening) {
+        CommControl::ReadRun run(rxPort());
+        readNotch();
+    }
+    vsbNT->setEnabled(index == 1 && m_ntKnown);
 }
 
 void frmAdvancedDSP::cmdDefaultNRBC_Click()

@@ -54,7 +54,16 @@ private:
     void vsbNT_Change(int v);
     // A bar's value the receiver did not take goes back to the last it took.
     bool barTaken(VScroll *bar, int v, bool taken);
+    // The blanker level and the notch frequency as the receiver reports
+    // them, onto their bars; "?" when no answer or one the bar cannot hold.
+    bool readNbLevel();
+    bool readNotch();
     std::unique_ptr<clsNRD545> NRD545A;
+    // The blanker and notch bars hold what the receiver reported or took:
+    // only then do they step from their value.
+    bool m_nbKnown = false, m_ntKnown = false;
+    // The opening has just read them.
+    bool m_opening = false;
 };
 
 } // namespace tav

@@ -93,7 +93,7 @@ void frmUserdefs::Form_Load()
 {
     NRD535A = std::make_unique<clsNRD535>(rxPort());
     cwpitch = 800;
-    showPitch();
+    m_pitchKnown = false;
     // Nothing can be read back: every group starts without a choice, and the
     // bypass is switched off so that it matches what the window shows.
     for (int item = 0; item < 10; ++item)
@@ -103,6 +103,22 @@ void frmUserdefs::Form_Load()
     optVBTbypass->select(0);
     if (NRD535A->setUserdefs(1, 0))
         colourPanelAttenuator(false);
+    readPitch();
+}
+
+bool frmUserdefs::readPitch()
+{
+    if (!NRD535A)
+        return false;
+    // Told once, as a panel's reads are, when the receiver does not answer.
+    CommControl::ReadRun run(rxPort());
+    const int16_t pitch = NRD535A->CwPitch();
+    if (NRD535A && NRD535A->lastReadOk() && pitch >= -5000 && pitch <= 5000) {
+        cwpitch = pitch;
+        m_pitchKnown = true;
+    }
+    showPitch();
+    return m_pitchKnown;
 }
 
 void frmUserdefs::Form_Unload() { NRD535A.reset(); }
@@ -142,25 +158,31 @@ QString frmUserdefs::pitchText(int pitch)
 
 void frmUserdefs::showPitch()
 {
-    lblCWpitch->setText(pitchText(cwpitch));
+    // A pitch the receiver did not report is no number to step from or send.
+    lblCWpitch->setText(m_pitchKnown ? pitchText(cwpitch) : QStringLiteral("?"));
+    cmdCWpitch->setEnabled(m_pitchKnown);
     lblCWpitch->repaint();
 }
 
 void frmUserdefs::spnCWpitch_SpinDown()
 {
+    if (!m_pitchKnown && !readPitch())
+        return;
     cwpitch = int16_t(cwpitch - 25 < -5000 ? -5000 : cwpitch - 25);
     showPitch();
 }
 
 void frmUserdefs::spnCWpitch_SpinUp()
 {
+    if (!m_pitchKnown && !readPitch())
+        return;
     cwpitch = int16_t(cwpitch + 25 > 5000 ? 5000 : cwpitch + 25);
     showPitch();
 }
 
 void frmUserdefs::cmdCWpitch_Click()
 {
-    if (NRD535A)
+    if (NRD535A && m_pitchKnown)
         NRD535A->setUserdefs(2, cwpitch);
 }
 
@@ -189,6 +211,7 @@ void frmUserdefs::cmdDefaults_Click()
             colourPanelAttenuator(false);
         if (item == 2) {
             cwpitch = 800;
+            m_pitchKnown = true;
             showPitch();
         }
     }

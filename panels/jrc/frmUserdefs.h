@@ -1,8 +1,9 @@
 #pragma once
 // The NRD-535's user-defined functions (relay mode, VBT bypass, CW pitch,
 // S-meter display, SSB frequency display, 10 Hz digit, clock colon, key
-// beep). The receiver keeps them and cannot report them, so the buttons show
-// only what has been chosen since the window opened.
+// beep). The receiver keeps them and reports only the CW pitch, so the
+// buttons show only what has been chosen since the window opened, and the
+// pitch steps from the one the receiver reported.
 
 #include "core/form.h"
 #include "core/ui.h"
@@ -54,10 +55,14 @@ private:
     OptionGroup *groupOf(int item) const;
     void optionClicked(int item, int index);
     void showPitch();
+    // Reads the receiver's pitch; whether it answered with one.
+    bool readPitch();
     // The VBT bypass shown on the NRD-535 panel's attenuator label.
     static void colourPanelAttenuator(bool bypassOn);
 
     bool m_resetting = false;
+    // `cwpitch` is the receiver's: reported, or taken from "Set" or the reset.
+    bool m_pitchKnown = false;
 };
 
 } // namespace tav

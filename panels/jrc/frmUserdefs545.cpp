@@ -16,6 +16,7 @@ namespace tav {
 
 namespace {
 constexpr int kInputTuning = 24;
+constexpr int kCwPitch = 14;
 
 // The panel shows whether the input tuning circuit is in by the colour of
 // its attenuator label.
@@ -100,6 +101,26 @@ void frmUserdefs545::Form_Load()
     if (taken)
         paintPanelAttenuator(kLightYellow);
     cmdDefaults->setEnabled(true);
+    m_pitchKnown = false;
+    readPitch();
+}
+
+bool frmUserdefs545::readPitch()
+{
+    if (!NRD545A)
+        return false;
+    // Told once, as a panel's reads are, when the receiver does not answer.
+    CommControl::ReadRun run(rxPort());
+    const int16_t pitch = NRD545A->CwPitch();
+    for (const nrd545::SteppedItem &it : nrd545::userSteppedItems())
+        if (it.item == kCwPitch && NRD545A && NRD545A->lastReadOk() && pitch >= it.lowest && pitch <= it.highest) {
+            setStepped(kCwPitch, pitch, nrd545::steppedText(kCwPitch, pitch));
+            m_pitchKnown = true;
+        }
+    if (!m_pitchKnown)
+        setStepped(kCwPitch, steppedValue(kCwPitch), QStringLiteral("?"));
+    stepped.value(kCwPitch).cmd->setEnabled(m_pitchKnown);
+    return m_pitchKnown;
 }
 
 void frmUserdefs545::Form_Unload() { NRD545A.reset(); }
@@ -128,6 +149,9 @@ void frmUserdefs545::option_Click(int item, int index)
 
 void frmUserdefs545::spin(int item, int direction)
 {
+    // The pitch steps from the receiver's, read first when it is not known.
+    if (item == kCwPitch && !m_pitchKnown && !readPitch())
+        return;
     for (const nrd545::SteppedItem &it : nrd545::userSteppedItems())
         if (it.item == item) {
             const int v = nrd545::stepValue(it, stepped.value(item).value, direction);
@@ -137,6 +161,8 @@ void frmUserdefs545::spin(int item, int direction)
 
 void frmUserdefs545::cmdSet_Click(int item)
 {
+    if (item == kCwPitch && !m_pitchKnown)
+        return;
     if (NRD545A && stepped.contains(item))
         NRD545A->setUserdefs(int16_t(item), int16_t(stepped.value(item).value));
 }
@@ -177,6 +203,10 @@ void frmUserdefs545::cmdDefaults_Click()
                 // The auto-stop time has always read "3.0" after a reset.
                 setStepped(item, it.start,
                            item == 22 ? QStringLiteral("3.0") : nrd545::steppedText(item, it.start));
+                if (item == kCwPitch) {
+                    m_pitchKnown = true;
+                    stepped.value(kCwPitch).cmd->setEnabled(true);
+                }
             }
         }
         Receiver::hold(this, false);

@@ -1,7 +1,8 @@
 #pragma once
 // The NRD-545's user-defined functions: each choice goes to the receiver at
-// once as one user setting. Nothing is read back; the window shows only what
-// was chosen or sent while it is open.
+// once as one user setting. Only the CW pitch is read back (it steps from
+// the receiver's); otherwise the window shows only what was chosen or sent
+// while it is open.
 
 #include "core/form.h"
 #include "core/ui.h"
@@ -52,6 +53,10 @@ protected:
 
 private:
     void setStepped(int item, int value, const QString &text);
+    // Reads the receiver's CW pitch onto its stepped setting ("?" and no
+    // "Set" while none came); whether it came.
+    bool readPitch();
+    bool m_pitchKnown = false;
     std::unique_ptr<clsNRD545> NRD545A;
     bool m_resetting = false;
 };
