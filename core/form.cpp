@@ -429,6 +429,9 @@ void TavForm::checkPlace()
     const bool framedThere = geometry().topLeft() - QPoint(m.left(), m.top()) == *m_placed;
     if (geometry().topLeft() != m_clientAsked && !framedThere)
         return;
+    // Its real frame can make a window larger than the room its place was
+    // given: it is made to fit, as a window larger than the screen is at load.
+    shrinkInto(m_placedOn ? *m_placedOn : screenAreaFor(QRect(*m_placed, size().grownBy(m))));
     const QRect frame(*m_placed, size().grownBy(m));
     m_placed = m_placedOn ? fitInto(*m_placedOn, frame) : onScreen(frame);
     const QPoint client = *m_placed + QPoint(m.left(), m.top());
@@ -438,6 +441,50 @@ void TavForm::checkPlace()
     setGeometry(QRect(client, size()));
     setAttribute(Qt::WA_Resized, resized);
     m_clientAsked = geometry().topLeft();
+}
+
+QRect TavForm::keptArea(const QRect &frame) const
+{
+    if (m_placedOn && m_placed && geometry().topLeft() == m_clientAsked)
+        return *m_placedOn;
+    return screenAreaFor(frame);
+}
+
+bool TavForm::shrinkInto(const QRect &area)
+{
+    if (area.isEmpty())
+        return false;
+    // A direction in which even the window's minimum does not fit keeps the
+    // size its code gave it: it cannot be made to fit, and a size toggle
+    // still shows more.
+    const QSize room = area.size().shrunkBy(frameMarginsOf(this));
+    const QSize least = minimumSize();
+    QSize fit = size();
+    if (least.width() <= room.width())
+        fit.setWidth(std::min(fit.width(), room.width()));
+    if (least.height() <= room.height())
+        fit.setHeight(std::min(fit.height(), room.height()));
+    if (fit == size())
+        return false;
+    resize(fit);
+    return true;
+}
+
+void TavForm::resizeOnScreen(const QSize &wanted)
+{
+    resize(wanted);
+    if (!isVisible() || QGuiApplication::screens().isEmpty())
+        return; // showing places it
+    // Reckoned from where the frame stands now (the resize may have moved a
+    // window still at its given place already).
+    const QRect area = keptArea(frameRect());
+    shrinkInto(area);
+    const QRect frame = frameRect();
+    const QPoint at = fitInto(area, frame);
+    if (at == frame.topLeft())
+        return;
+    m_placed = at;
+    m_clientAsked = placeFrameAt(this, at);
 }
 
 // ---- the designed state ----

@@ -90,6 +90,9 @@ public:
     // Places the window as its load does: at its stored place, or, for a
     // tool window that has none, beside the open receiver panel.
     void placeAgain();
+    // A size the window's own code gives it while shown (a size toggle): no
+    // larger than the screen it stands on, its frame moved the least onto it.
+    void resizeOnScreen(const QSize &wanted);
 
     // A window is kept between loads and must come back as designed: the
     // state of every control (enabled, shown, caption, text, tick, choice,
@@ -140,6 +143,12 @@ private:
     bool placeBesidePanel();
     bool m_placeAtShow = false;
     void fitScreen(const QPoint &near);
+    // The screen area a shown window is kept on: the panel's screen while it
+    // stands where it was put beside the panel, else the one holding most of `frame`.
+    QRect keptArea(const QRect &frame) const;
+    // Made no larger than `area` less the frame where its minimum allows;
+    // true when it was resized.
+    bool shrinkInto(const QRect &area);
     // Checks the place whenever the window system reports the window.
     QObject *m_placeWatch = nullptr;
     void checkPlace();

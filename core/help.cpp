@@ -11,8 +11,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initHelpResources() { Q_INIT_RESOURCE(help); }
@@ -54,6 +57,12 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
     cmdBack->setEnabled(false);
     connect(txtHelp, &QTextBrowser::backwardAvailable, cmdBack, &QPushButton::setEnabled);
     connect(cmdBack, &QPushButton::clicked, txtHelp, &QTextBrowser::backward);
+    // A link to another page's section gets its room too, then is scrolled to again.
+    connect(txtHelp, &QTextBrowser::sourceChanged, this, [this](const QUrl &url) {
+        roomBelowPage();
+        if (!url.fragment().isEmpty())
+            txtHelp->scrollToAnchor(url.fragment());
+    });
     connect(cmdContents, &QPushButton::clicked, this, [this] { showPage(QStringLiteral("index.html")); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     resize(760, 640);
@@ -70,18 +79,34 @@ HelpWindow *HelpWindow::existing() { return s_help; }
 
 void HelpWindow::showPage(const QString &page)
 {
-    const QUrl url(kBase + page);
-    if (txtHelp->source() != url)
-        txtHelp->setSource(url);
-    if (!url.fragment().isEmpty())
-        txtHelp->scrollToAnchor(url.fragment());
+    // Placed and sized first: the room below the page follows the window's height.
     if (!m_placed) {
         m_placed = true;
         placeOnScreen();
     }
+    const QUrl url(kBase + page);
+    if (txtHelp->source() != url)
+        txtHelp->setSource(url);
+    roomBelowPage();
+    if (!url.fragment().isEmpty())
+        txtHelp->scrollToAnchor(url.fragment());
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::roomBelowPage()
+{
+    // A section near a page's end could not be scrolled to the top, and its
+    // heading would stand low under the one before it: the page ends in
+    // blank room as high as the window.
+    QTextFrame *root = txtHelp->document()->rootFrame();
+    QTextFrameFormat f = root->frameFormat();
+    const int room = std::max(height(), txtHelp->viewport()->height());
+    if (f.bottomMargin() != room) {
+        f.setBottomMargin(room);
+        root->setFrameFormat(f);
+    }
 }
 
 void HelpWindow::placeOnScreen()

@@ -31,6 +31,8 @@ private:
     HelpWindow();
     // Its first place, which it keeps while the program runs.
     void placeOnScreen();
+    // Blank room after the page, so that any section can stand at the top.
+    void roomBelowPage();
     bool m_placed = false;
 };
 

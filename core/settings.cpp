@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -88,6 +89,14 @@ bool repairSetting(int k)
     return !(v == was);
 }
 
+// Blanks, an optional sign, digits with an optional point and decimals, blanks:
+// the settings writer's number form, or a hand edit of it.
+bool isNumberText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^ *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+) *$"));
+    return number.match(text).hasMatch();
+}
+
 int32_t clampToInt32(double v)
 {
     int64_t r = roundHalfEven(v);
@@ -154,6 +163,13 @@ SettingsReadResult applySettingsLines(const QStringList &lines)
     if (lines.size() > 3) {
         int64_t t = roundHalfEven(leadingNumber(lines[3]));
         G.rxtype = int16_t(std::clamp<int64_t>(t, -32768, 32767));
+        // A line that is more than a number ("1e9", "2x", or none at all)
+        // names no receiver type, whatever its leading digits read: the
+        // receiver-less type, and the listener is told.
+        if (!isNumberText(lines[3])) {
+            G.rxtype = 0;
+            r.repaired = true;
+        }
     } else {
         G.rxtype = 0;
     }

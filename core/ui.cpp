@@ -75,6 +75,15 @@ void DialogScript::reset()
     whileShown = nullptr;
 }
 
+int titleBarWidth(const QWidget *window, const QString &title)
+{
+    // The bar's buttons are each about a line and a half square.
+    QFont bold = window->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    return fm.horizontalAdvance(title) + 8 * fm.height();
+}
+
 int msgBox(const QStringList &lines, MsgIcon icon, const QString &title, MsgButtons buttons, int defaultAnswer)
 {
     const QString text = lines.join(QLatin1Char('\n'));
@@ -125,15 +134,9 @@ int msgBox(const QStringList &lines, MsgIcon icon, const QString &title, MsgButt
     default: break;
     }
     // The window system cuts a title its bar cannot hold ("Fir...on" over a
-    // short "VER 1.06"): the box is made as wide as the title in a bold face
-    // with room for the bar's icon, its buttons (each about a line and a half
-    // square) and the bar's own padding, whose sizes the program cannot ask.
-    QFont bold = box.font();
-    bold.setBold(true);
-    const QFontMetrics fm(bold);
+    // short "VER 1.06").
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-        grid->addItem(new QSpacerItem(fm.horizontalAdvance(title) + 8 * fm.height(), 0, QSizePolicy::Minimum,
-                                      QSizePolicy::Minimum),
+        grid->addItem(new QSpacerItem(titleBarWidth(&box, title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     const Exchange::InputOpening answerable(&box);
     switch (box.exec()) {

@@ -58,6 +58,11 @@ enum class MsgButtons { OK, OKCancel, YesNoCancel, YesNo, SaveDiscardCancel };
 // Results, numbered as the program's code has always compared them.
 enum MsgResult { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 
+// The width a window needs for the window system's bar not to cut its
+// title: the title in a bold face with room for the bar's icon, its buttons
+// and padding, whose sizes the program cannot ask.
+int titleBarWidth(const QWidget *window, const QString &title);
+
 // Shows a modal box; the lines are joined with a line feed. `defaultAnswer`
 // (a MsgResult of the buttons) is the button Return presses; 0 leaves the
 // usual one (OK, Yes).

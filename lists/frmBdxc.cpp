@@ -70,10 +70,12 @@ FileResult frmBdxc::bdxcfile2ram(const QString &path)
         });
         lblDbname->setText(G.filenames[FileKind::Bdxc]);
         // An empty grid alone would look like a file that did not load.
-        const bool none = m_rows == 0 && BdxcList::isTimeAnswer(*answer);
-        lblNothingOnAir->setText(none ? QStringLiteral("Nothing in the list is on the air at ") + *answer +
-                                            QStringLiteral(" UTC.")
-                                      : QString());
+        const bool empty = list->count() == 0;
+        const bool none = m_rows == 0 && (empty || BdxcList::isTimeAnswer(*answer));
+        lblNothingOnAir->setText(!none  ? QString()
+                                 : empty ? QStringLiteral("The file holds no lines.")
+                                         : QStringLiteral("Nothing in the list is on the air at ") + *answer +
+                                               QStringLiteral(" UTC."));
         lblNothingOnAir->setVisible(none);
     }
     setTitles(BdxcList::titles(G.filenames[FileKind::Bdxc]));

@@ -79,8 +79,16 @@ void frmMarkfreqs::numberRows()
 
 void frmMarkfreqs::Form_Load()
 {
-    // Marks kept from before are drawn by the next Mark.
+    // The marks outlive the window: shown again as it opens, so the rows its
+    // scan tunes and highlights are the ones the listener sees.
     numberRows();
+    showMarks();
+}
+
+void frmMarkfreqs::showMarks()
+{
+    for (int r = 0; r < RecentList::kSize; ++r)
+        rows->setText(r, 1, m_marks.at(r));
 }
 
 void frmMarkfreqs::Form_Unload()
@@ -92,8 +100,7 @@ void frmMarkfreqs::Form_Unload()
 void frmMarkfreqs::cmdMark_Click()
 {
     m_marks.record(hub().panelFrequencyText(true));
-    for (int r = 0; r < RecentList::kSize; ++r)
-        rows->setText(r, 1, m_marks.at(r));
+    showMarks();
 }
 
 void frmMarkfreqs::cmdCls_Click()

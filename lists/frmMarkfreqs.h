@@ -43,6 +43,7 @@ protected:
 
 private:
     void numberRows();
+    void showMarks();
     void stopScan();
     RecentList m_marks;
     bool m_scanning = false;

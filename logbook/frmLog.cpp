@@ -231,17 +231,18 @@ void frmLog::Loggridformat()
     const int cols = int(fields.size()) + 1;
     const QFontMetrics fm = grdLog->fontMetrics();
     grdTitles->setColumnCount(cols + 1);
-    grdTitles->setColumnWidth(0, columnPixels(fm, 0));
-    grdTitles->setItem(0, 0, new QTableWidgetItem(logColumnTitles()[0]));
-    for (int c = 1; c < cols; ++c) {
-        const int f = fields[c - 1];
-        grdTitles->setColumnWidth(c, columnPixels(fm, f + 1));
-        grdTitles->setItem(0, c, new QTableWidgetItem(logColumnTitles()[size_t(f + 1)]));
-    }
     if (model->columnCount() != cols)
         model->takeMask();
-    for (int c = 0; c < cols; ++c)
-        grdLog->setColumnWidth(c, grdTitles->columnWidth(c));
+    // The widths are given to both views from here: a title column that was
+    // the hidden blank one under a narrower mask reads 0 until it is shown.
+    for (int c = 0; c < cols; ++c) {
+        const int entry = c == 0 ? 0 : fields[c - 1] + 1;
+        const int width = columnPixels(fm, entry);
+        grdTitles->setColumnHidden(c, false);
+        grdTitles->setColumnWidth(c, width);
+        grdTitles->setItem(0, c, new QTableWidgetItem(logColumnTitles()[size_t(entry)]));
+        grdLog->setColumnWidth(c, width);
+    }
     fitBlankTitle();
 }
 
@@ -448,9 +449,10 @@ void frmLog::cmdWidth_Click()
     m_width = 1 - m_width;
     cmdWidth->setText(m_width ? QStringLiteral("N") : QStringLiteral("W"));
     // Wide adds the design's difference to whatever the narrow window needs,
-    // so the toggle always shows more columns.
+    // so the toggle always shows more columns; no wider than the screen, whose
+    // edge would hide Exit and the close box.
     const int narrow = narrowWidth();
-    resize(m_width ? narrow + px(kWideExtraTwips) : narrow, height());
+    resizeOnScreen(QSize(m_width ? narrow + px(kWideExtraTwips) : narrow, height()));
     grdTitles->viewport()->update();
     grdLog->viewport()->update();
 }
@@ -463,7 +465,7 @@ void frmLog::cmdHeigh_Click()
     // The window's minimum follows the grid's only once the layout has run;
     // before that a shrink back to small would be refused.
     layout()->activate();
-    resize(width(), std::max(px(m_height ? 7395 : 4500), minimumSizeHint().height()));
+    resizeOnScreen(QSize(width(), std::max(px(m_height ? 7395 : 4500), minimumSizeHint().height())));
     update();
     grdLog->viewport()->update();
 }

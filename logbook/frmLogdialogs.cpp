@@ -110,6 +110,8 @@ void frmLogFormat::cmdSave_Click()
 frmLogsort::frmLogsort() : TavForm(windowId)
 {
     setWindowTitle(QStringLiteral("Select Sort order"));
+    // Its controls alone would leave the title cut short in the bar.
+    setMinimumWidth(titleBarWidth(this, windowTitle()));
     auto *top = new QVBoxLayout(this);
     auto *fraSort = makeFrame(QStringLiteral("fraSort"), QString(), this);
     auto *col = new QVBoxLayout(fraSort);

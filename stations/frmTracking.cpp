@@ -25,6 +25,19 @@
 
 namespace tav {
 
+namespace {
+
+// The catching range and the step are typed with a point or a comma
+// ("5,5" is 5.5 kHz), and both boxes read them alike.
+double typedKhz(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return numericValue(t);
+}
+
+} // namespace
+
 void BingoLabel::mousePressEvent(QMouseEvent *ev)
 {
     ev->accept();
@@ -219,8 +232,21 @@ void frmTracking::Form_Load()
     optMousedial->button(1)->setEnabled(true);
     links::add(static_cast<TrackingLink *>(this));
     links::add(static_cast<FrequencyBoxLink *>(this));
-    if (m_rx && hubExists())
-        hub().Update4RxFreq();
+    if (m_rx) {
+        disconnect(m_lineLost);
+        m_lineLost = connect(&rxPort(), &CommControl::lineLost, this, &frmTracking::lineLost);
+        if (hubExists())
+            hub().Update4RxFreq();
+    }
+}
+
+void frmTracking::lineLost()
+{
+    // Nothing can be followed on a lost line: the window says so by showing
+    // "Mouse" again. The loss is being told now, so what the following's end
+    // tries to send is refused at the port without a message of its own.
+    if (isLoadedForm() && optMousedial->selected() == 1)
+        optMousedial->select(0);
 }
 
 void frmTracking::Form_Unload()
@@ -230,6 +256,7 @@ void frmTracking::Form_Unload()
     releaseDial();
     links::remove(static_cast<TrackingLink *>(this));
     links::remove(static_cast<FrequencyBoxLink *>(this));
+    disconnect(m_lineLost);
     G.trackdbloaded = false;
     m_rx.reset();
 }
@@ -337,21 +364,11 @@ void frmTracking::rebuild()
         Trackall();
 }
 
-namespace {
-
-double catchRange(const QString &text)
-{
-    QString t = text;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return numericValue(t);
-}
-
-} // namespace
 
 void frmTracking::Trackall()
 {
     ++m_builds;
-    m_engine.build(false, G.rxfreqnow, catchRange(txtCatchrange->text()), ftl::hhmmFromClockText(G.utctext));
+    m_engine.build(false, G.rxfreqnow, typedKhz(txtCatchrange->text()), ftl::hhmmFromClockText(G.utctext));
     const int pages = m_engine.pageCount();
     for (int i = 0; i < TrackEngine::kPages; ++i) {
         cmdShow[i]->setEnabled(i < pages);
@@ -363,7 +380,7 @@ void frmTracking::Trackall()
 void frmTracking::Trackhits()
 {
     ++m_builds;
-    m_engine.build(true, G.rxfreqnow, catchRange(txtCatchrange->text()), ftl::hhmmFromClockText(G.utctext));
+    m_engine.build(true, G.rxfreqnow, typedKhz(txtCatchrange->text()), ftl::hhmmFromClockText(G.utctext));
     const int pages = m_engine.pageCount();
     for (int i = 0; i < TrackEngine::kPages; ++i) {
         cmdShow[i]->setEnabled(i < pages);
@@ -400,10 +417,19 @@ void frmTracking::optMousedial_Click(int i)
             tmrDial7030.stop();
         if (model.dialReports) {
             G.dialtrack = false;
-            followDial(false);
+            // On a lost line only a following still held has anything to end.
+            if (m_dialHeld || !rxPort().lost())
+                followDial(false);
             m_dialHeld = false;
         }
         setStepping(true);
+        return;
+    }
+    if (m_rx && rxPort().lost()) {
+        // No dial to follow: said once, as a scan's Start says it, and the
+        // window stays with the mouse.
+        msgBox(rxPort().closedText(), MsgIcon::Exclamation, QStringLiteral("Error"));
+        optMousedial->select(0);
         return;
     }
     if (m_rx && hubExists())
@@ -464,7 +490,7 @@ void frmTracking::step(int direction)
 {
     G.last20record = links::recordsFreqSteps();
     spnFreqstep->setEnabled(false);
-    const double stepHz = double(roundHalfEven(numericValue(txtFreqstep->text()) * 1000));
+    const double stepHz = double(roundHalfEven(typedKhz(txtFreqstep->text()) * 1000));
     const double f = std::floor(numericValue(txtFrequencyA->text()) * 1000 + 0.49);
     double next = (f + direction * stepHz) / 1000;
     if (direction < 0 && next < goModel().freqMinKHz)

@@ -108,6 +108,8 @@ private:
     void step(int direction);
     void setStepping(bool visible);
     void releaseDial();
+    // The line was lost: the following ends.
+    void lineLost();
     // Dial following through the receiver, where the line is open.
     void followDial(bool on);
 
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<Receiver> m_rx;
     bool m_dialHeld = false; // this window sent "I1", and its following holds the JRC lock
     bool m_polling = false;
+    QMetaObject::Connection m_lineLost;
     int m_builds = 0;
 };
 

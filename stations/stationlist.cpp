@@ -669,6 +669,8 @@ void frmAeroquery::cmdSearchaero_Click()
 frmIlgqsort::frmIlgqsort() : TavForm(windowId)
 {
     setWindowTitle(QStringLiteral("Select sort order"));
+    // Its controls alone would leave the title cut short in the bar.
+    setMinimumWidth(titleBarWidth(this, windowTitle()));
     auto *g = new QGridLayout(this);
     auto *fraSort = makeFrame(QStringLiteral("fraSort"), QString(), this);
     auto *sl = new QVBoxLayout(fraSort);

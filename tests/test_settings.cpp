@@ -58,6 +58,9 @@ TEST_F(SettingsFile, ReceiverTypeIsRoundedHalfToEvenAndTextReadsZero)
     lines[3] = QStringLiteral("abc");
     applySettingsLines(lines);
     EXPECT_EQ(G.rxtype, 0);
+    lines[3] = QStringLiteral("1e9"); // not the AR7030 its first digit reads: told, and no receiver
+    EXPECT_TRUE(applySettingsLines(lines).repaired);
+    EXPECT_EQ(G.rxtype, 0);
     lines[3] = QStringLiteral(" 7"); // kept as read: the welcome window, which knows the models, replaces it
     applySettingsLines(lines);
     EXPECT_EQ(G.rxtype, 7);

@@ -23,6 +23,7 @@
 #include "support/nrd545rig.h"
 #include "support/testenv.h"
 
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -253,6 +254,9 @@ TEST_F(TrackingOnAR7030, LoadStepPollAndLogEntry)
     ASSERT_TRUE(tunedTo(9420.01));
     w->spnFreqstep_SpinUp();
     EXPECT_TRUE(tunedTo(9425.01));
+    w->txtFreqstep->setText("0,01"); // a comma reads as in the catching range beside it
+    QTest::mouseClick(w->spnFreqstep->upButton(), Qt::LeftButton);
+    EXPECT_TRUE(tunedTo(9425.02));
     w->txtFreqstep->setText("40000");
     w->spnFreqstep_SpinDown();
     EXPECT_TRUE(tunedTo(goModel().freqMinKHz)) << "stepping below the range tunes its lowest frequency";
@@ -447,6 +451,19 @@ TEST_F(TrackingOnNrd535, DialFollowingAndBackToMouse)
     EXPECT_FALSE(w->spnFreqstep->isHidden()) << "Mouse shows the stepping again";
     ASSERT_NE(openJrcLock(), nullptr);
     EXPECT_EQ(openJrcLock()->toolHolds(), 0);
+
+    // A lost line ends the following: "Mouse" again, and only the loss is told.
+    w->optMousedial->button(1)->click();
+    ASSERT_TRUE(G.dialtrack);
+    DialogScript::shown.clear();
+    pty->dropLine();
+    ASSERT_TRUE(tavtest::waitFor([&] { return !DialogScript::shown.isEmpty(); }, 3000));
+    tavtest::pump(50);
+    EXPECT_EQ(w->optMousedial->selected(), 0);
+    EXPECT_FALSE(G.dialtrack);
+    EXPECT_FALSE(w->spnFreqstep->isHidden());
+    EXPECT_EQ(openJrcLock()->toolHolds(), 0);
+    EXPECT_EQ(DialogScript::shown.size(), 1);
 }
 
 TEST(TrackingWindow, AeroPresetsAndDialWithoutReceiver)

@@ -377,6 +377,12 @@ TEST(WindowPlaces, WindowFramesAgainstTwoScreenSizes)
                 if (!w->isVisible())
                     continue; // a tool that does not open for this receiver
                 const QPoint corner = onScreen(w).topLeft();
+                if (d.id == WindowId::frmLog) { // and the logbook made wide
+                    auto *wide = w->findChild<QPushButton *>(QStringLiteral("cmdWidth"));
+                    wide->click();
+                    onScreen(w);
+                    wide->click();
+                }
                 if (!at && together.size() < 6) {
                     EXPECT_FALSE(together.contains(corner)) << d.name; // opened together, none stored
                     together << corner;
