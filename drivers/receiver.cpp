@@ -253,10 +253,12 @@ void Receiver::hold(const QObject *tool, bool on)
         else
             h->toolEnd(tool);
     }
-    // The receiver is released first: the reception's commands go in their
-    // own bracket, as its Start's did.
-    if (!on && g_rttyTakers.remove(tool) && g_rttyTakers.isEmpty() && g_reception)
-        g_reception->receptionGivenBack(tool);
+}
+
+void Receiver::giveRttyBack(const QObject *tool, bool failureTold)
+{
+    if (g_rttyTakers.remove(tool) && g_rttyTakers.isEmpty() && g_reception)
+        g_reception->receptionGivenBack(tool, failureTold);
 }
 
 void Receiver::transferPause(TransferStep step)

@@ -294,14 +294,16 @@ public:
 
 // The RTTY window while its reception runs. A tool that switches the
 // demodulator off for its work (Receiver::rttyOff) takes the reception from
-// it and gives it back when its work ends (Receiver::hold(tool, false)).
+// it and gives it back when its work ends (Receiver::giveRttyBack).
 class RttyReception {
 public:
     virtual ~RttyReception() = default;
     // The work of every tool that took the demodulator is over: the
     // reception goes on with the demodulator switched on again, or ends and
-    // says why. `tool` is the last of them.
-    virtual void receptionGivenBack(const QObject *tool) = 0;
+    // says why. `tool` is the last of them; `failureTold`: it has just told
+    // the listener that the receiver failed its work, so a reception that
+    // ends on the same failure does not tell it again.
+    virtual void receptionGivenBack(const QObject *tool, bool failureTold) = 0;
 };
 
 // What a piece of a dial report brought: whether a report is now complete,
@@ -387,9 +389,14 @@ public:
     virtual int presetLineLevel() const { return 0; }
     // Switches the RTTY demodulator off for `tool`'s work where the model has
     // one (memory transfers need the receiver's replies, not RTTY text);
-    // false where it has none. A reception that runs is given back at the
-    // end of the tool's hold, so the tool holds the receiver for its work.
+    // false where it has none. A reception that runs is the tool's until it
+    // gives it back.
     bool rttyOff(const QObject *tool);
+    // `tool`'s work that switched the demodulator off is over, its hold ended
+    // and its outcome told (`failureTold`: the receiver failed it, see
+    // RttyReception): the reception goes on once no other tool has it.
+    // Nothing when the tool took nothing.
+    static void giveRttyBack(const QObject *tool, bool failureTold = false);
 
     // Sets the receiver to a memory record's settings as the model's memory
     // recall does; `shown` hears what the open panel should show. False (and

@@ -27,6 +27,7 @@
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace tav {
 
@@ -72,6 +73,21 @@ public:
 
 private:
     const QObject *m_tool;
+};
+
+// The RTTY demodulator switched off for a transfer, given back however it ends.
+class RttyTaken {
+public:
+    RttyTaken(Receiver &rx, const QObject *tool) : m_tool(tool) { rx.rttyOff(m_tool); }
+    ~RttyTaken() { Receiver::giveRttyBack(m_tool, m_failureTold); }
+    RttyTaken(const RttyTaken &) = delete;
+    RttyTaken &operator=(const RttyTaken &) = delete;
+    // The transfer has told the listener that the receiver failed it.
+    void failureTold() { m_failureTold = true; }
+
+private:
+    const QObject *m_tool;
+    bool m_failureTold = false;
 };
 
 } // namespace
@@ -574,7 +590,6 @@ bool frmMemman::transferStopped() const { return unloadPending() || !isLoadedFor
 bool frmMemman::fetchCells(int last, int &failedAt, QString &refusal)
 {
     MemImage &image = memState().image;
-    m_rx->rttyOff(this);
     const ToolHold hold(this);
     m_rx->transferPause(Receiver::TransferStep::Held);
     for (int i = 0; i <= last; ++i) {
@@ -643,6 +658,11 @@ void frmMemman::cmdFetch_Click()
     QString refusal;
     bool complete = true;
     bool ran = false;
+    // A receiver that failed the reads is told of in the words of the
+    // fetch's own last read, and first: the RTTY reception the fetch
+    // switched off, whose switch-on is checked with a read of its own, is
+    // given back only then.
+    std::optional<RttyTaken> rtty;
     {
         HourglassGuard hourglass;
         memcmdenabler(false);
@@ -651,6 +671,7 @@ void frmMemman::cmdFetch_Click()
         m.transferring = true;
         if (m_rx && m_rx->model().lastChannel) {
             ran = true;
+            rtty.emplace(*m_rx, this);
             complete = fetchCells(last, failedAt, refusal);
         }
         m.transferring = false;
@@ -660,6 +681,9 @@ void frmMemman::cmdFetch_Click()
     }
     if (unloadPending() || !isLoadedForm())
         return;
+    // Otherwise the reception goes on while the box is read.
+    if (complete || !refusal.isEmpty())
+        rtty.reset();
     if (!complete && failedAt >= 0) {
         const QString kept = failedAt > 0 ? QStringLiteral("Cells 000 to ") + cellText(failedAt - 1)
                                                 + QStringLiteral(" are in the MemMan Window")
@@ -676,6 +700,8 @@ void frmMemman::cmdFetch_Click()
                                                    QStringList{QStringLiteral("The line was lost"), when, kept});
             if (!said.isEmpty())
                 msgBox(said, MsgIcon::Exclamation, QStringLiteral("Fetch Rx error"));
+            if (rtty)
+                rtty->failureTold();
         }
     } else if (complete && ran) {
         // Nothing is announced as loaded when no channel was read.

@@ -269,7 +269,8 @@ QStringList JrcEmulator::controlHelp() const
             QStringLiteral("rtty TEXT       send TEXT as decoded RTTY while RTTY is on, a character at a time"),
             QStringLiteral("                at the demodulator's pace for the speed set (45, 50, 75 baud)"),
             QStringLiteral("rttyburst TEXT  send TEXT as decoded RTTY at once, at the line's speed"),
-            QStringLiteral("                (\\r and \\n in TEXT send CR and LF)"),
+            QStringLiteral("                (in both, \\r and \\n in TEXT send CR and LF; no line end is"),
+            QStringLiteral("                added, so end a line with \\r\\n: rtty CQ DE TEST\\r\\n)"),
             QStringLiteral("(dial also sends a frequency report while reports are on, \"I1\";"),
             QStringLiteral(" in remote, \"H1\", the knob is locked and dial does nothing,"),
             QStringLiteral(" on the NRD-545 while its dial lock \"DD1\" is on)")};

@@ -1860,9 +1860,43 @@ TEST_P(ToldOnceLine, EachFailureIsToldOnceAndRightly)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll().contains("75/425/Nor\r\n \r\nCQ CQ DE DL0XYZ\r\nQRU DE DL0XYZ\r\n \r\nStop at"));
     };
+    // The RTTY window capturing into `name`, receiving when `start`.
+    auto rttyWindow = [](const QString &name, bool start) {
+        auto *rtty = Windows::get<frmRtty>();
+        rtty->load();
+        tavtest::pump(30);
+        tavtest::answerSaveDialog(name);
+        QTest::mouseClick(rtty->cmdSave[1], Qt::LeftButton);
+        if (start)
+            QTest::mouseClick(rtty->cmdStart, Qt::LeftButton);
+        rtty->tmrGetRTTY.stop();
+        return rtty;
+    };
+    // A Fetch during RTTY reception that the receiver fails: the Fetch's
+    // box says how, before the reception's end, which it does not repeat.
+    auto fetchFailsDuringRtty = [&](sim::Fault fault, bool goesOn) {
+        return [&, fault, goesOn](UsersLine &rig) {
+            auto *rtty = rttyWindow(QStringLiteral("rty_fails.txt"), true);
+            auto *mm = memman(rig);
+            rig.pty->setFault(fault);
+            QTest::mouseClick(mm->cmdFetch, Qt::LeftButton);
+            EXPECT_EQ(rtty->receiving(), goesOn);
+            EXPECT_EQ(dynamic_cast<sim::JrcEmulator &>(*rig.emu).rtty, goesOn ? 1 : 0);
+            rig.pty->setFault(sim::Fault::None);
+            if (goesOn)
+                QTest::mouseClick(rtty->cmdStop, Qt::LeftButton);
+            rtty->unload();
+        };
+    };
     const Row rows[] = {
         {"NRD-535 Fetch RM during RTTY reception", 2, sim::Fault::None, fetchDuringRtty, "Fetch Rx ready", "now loaded"},
         {"NRD-545 Fetch RM during RTTY reception", 4, sim::Fault::None, fetchDuringRtty, "Fetch Rx ready", "now loaded"},
+        {"NRD-535 Fetch RM during RTTY reception, silent", 2, sim::Fault::Silent,
+         fetchFailsDuringRtty(sim::Fault::Silent, false), "Fetch Rx error",
+         "The receiver did not answer\nwhen memory cell 000 was read."},
+        {"NRD-545 Fetch RM during RTTY reception, another channel's reply", 4, sim::Fault::WrongChannel,
+         fetchFailsDuringRtty(sim::Fault::WrongChannel, true), "Fetch Rx error",
+         "answered wrongly\nwhen memory cell 000 was read."},
         {"NRD-545 Fill RM, silent from its opening reads", 4, sim::Fault::Silent,
          [&](UsersLine &rig) {
              auto *mm = memman(rig);
@@ -1917,6 +1951,22 @@ TEST_P(ToldOnceLine, EachFailureIsToldOnceAndRightly)
              EXPECT_EQ(panel->txtFrequencyA->text(), QStringLiteral("?"));
          },
          "Error", "answered wrongly"},
+        // Last: the line stays lost.
+        {"NRD-545 RTTY Start on a lost line", 4, sim::Fault::None,
+         [&](UsersLine &rig) {
+             auto *rtty = rttyWindow(QStringLiteral("rty_lost.txt"), false);
+             rig.pty->dropLine();
+             ASSERT_TRUE(tavtest::waitFor([] { return rxPort().lost(); }));
+             tavtest::pump(300);
+             DialogScript::shown.clear(); // the loss's own message
+             QTest::mouseClick(rtty->cmdStart, Qt::LeftButton);
+             EXPECT_TRUE(rtty->cmdStart->isEnabled());
+             EXPECT_FALSE(rtty->cmdStop->isEnabled());
+             QFile f(G.filedirs[FileKind::Rtty] + QStringLiteral("rty_lost.txt"));
+             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             EXPECT_EQ(f.readAll(), QByteArray()) << "a reception that never ran is not captured";
+         },
+         "RTTY Decoder", "is closed since it was lost"},
     };
     panel = go();
     ASSERT_TRUE(panel);

@@ -51,21 +51,24 @@ TEST(RttyLines, ALongChunkIsCutAtTheWidthAndItsCrLfEndsNoEmptyLine)
 }
 
 // Chunks as a late reading or a receiver's pace cut them: every line feed
-// ends a line wherever it stands, no carriage return is shown, and no other
+// ends a line wherever it stands, the CR of a line end is never shown, a
+// bare CR parts the words beside it and is captured, and no other
 // character is lost.
 TEST(RttyLines, EveryLineFeedEndsALineWhereverTheChunksAreCut)
 {
     const struct Row {
         const char *name;
         QStringList chunks;
-        QStringList lines; // completed, in order
+        QStringList lines; // completed, in order, as shown
         const char *assembling;
+        QStringList captured = {}; // where it differs from what is shown
     } rows[] = {
         {"two lines in one chunk", {"CQ CQ\r\nDE DL0XYZ"}, {"CQ CQ"}, "DE DL0XYZ"},
         {"CR LF split across two readings", {"CQ CQ\r", "\nDE DL0XYZ\r\n"}, {"CQ CQ", "DE DL0XYZ"}, ""},
-        {"a chunk that begins with its CR", {"cq", "\rde", "\n"}, {"CQDE"}, ""},
+        {"a chunk that begins with a bare CR", {"cq", "\rde", "\n"}, {"CQ DE"}, "", {"CQ\rDE"}},
         {"an empty line sent", {"A\r\n\r\nB\r\n"}, {"A", "", "B"}, ""},
-        {"CRs inside the text", {"R\rY\r\rRY"}, {}, "RYRY"},
+        {"bare CRs inside the text", {"R\rY\r\rRY"}, {}, "R Y  RY"},
+        {"LF CR and CR CR LF line ends", {"ab\n\rcd\r\r\n"}, {"AB", "CD "}, "", {"AB", "\rCD\r"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -73,7 +76,7 @@ TEST(RttyLines, EveryLineFeedEndsALineWhereverTheChunksAreCut)
         QStringList done;
         for (const QString &c : row.chunks)
             done += t.take(c);
-        EXPECT_EQ(done, row.lines);
+        EXPECT_EQ(done, row.captured.isEmpty() ? row.lines : row.captured);
         EXPECT_EQ(t.assembling(), QLatin1String(row.assembling));
         EXPECT_EQ(t.line(14), QLatin1String(row.assembling));
         for (int i = 0; i < row.lines.size(); ++i)

@@ -267,12 +267,13 @@ TEST_P(RttyWindow, CaptureAppendsStartTextAndStopLinesAfterEarlierContent)
     decode(QStringLiteral("unfinished"), 10);
     w->tmrGetRTTY_Timer();
     w->cmdStop->click();
-    EXPECT_EQ(ry(14), "UNFINISHED") << "Stop neither writes nor clears the line being assembled";
+    EXPECT_EQ(ry(13), "UNFINISHED") << "Stop ends the line being assembled, as shown";
+    EXPECT_EQ(ry(14), "");
 
     const QByteArray expected = QByteArray("earlier run\r\n")
         + " \r\nStart at LT : " + kLt + "   UTC : " + kUtc + "\r\n"
         + "Freq : 14080.000  Bd/shift/pol : 50/425/Nor\r\n \r\n"
-        + "RYRY\r\nDE DL0XYZ\r\n"
+        + "RYRY\r\nDE DL0XYZ\r\nUNFINISHED\r\n"
         + " \r\nStop at LT : " + kLt + "   UTC : " + kUtc + "\r\n \r\n";
     EXPECT_EQ(dir.read(QStringLiteral("RTTY/RTY_LOG.TXT")), expected);
 

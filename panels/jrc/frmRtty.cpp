@@ -191,9 +191,14 @@ void frmRtty::Form_Unload()
     m_receiving = false;
     Receiver::dropRttyReception(this);
     tmrGetRTTY.stop();
-    setRtty(0);
+    // A lost line takes nothing more.
+    if (!rxPort().lost())
+        setRtty(0);
     jrc.reset();
     rxPort().setKeepDiscarded(false);
+    // The line being assembled was shown: the capture keeps it too.
+    if (const QStringList last = m_text.endLine(); !last.isEmpty())
+        capture(last);
     QFile &file = rttyCaptureFile();
     if (file.isOpen())
         file.close();
@@ -324,13 +329,29 @@ QString frmRtty::panelFrequency() const
 void frmRtty::cmdStart_Click()
 {
     Busy busy(this);
+    // Made before the switch-on, so that a line lost before is told once,
+    // here, as closed.
+    const NoAnswer noAnswer;
     cmdExit->setEnabled(false);
     cmdStart->setEnabled(false);
     cmdCls->setEnabled(false);
     CommControl &port = rxPort();
     // Decoded text that a receiver exchange would discard is kept for the reading.
     port.setKeepDiscarded(true);
-    setRtty(1);
+    if (jrc && !jrc->setRttyOnOff(1)) {
+        // No reception ran: the capture gets neither a Start nor a Stop.
+        port.setKeepDiscarded(false);
+        cmdExit->setEnabled(true);
+        cmdStart->setEnabled(true);
+        cmdCls->setEnabled(true);
+        // A line lost during the switch-on is told by the port's one message.
+        const QStringList said = port.lost()
+            ? noAnswer.text({})
+            : QStringList{QStringLiteral("The RTTY demodulator could not be switched on.")};
+        if (!said.isEmpty())
+            msgBox(said, MsgIcon::Exclamation, QStringLiteral("RTTY Decoder"));
+        return;
+    }
     // Stop only once the receiver has taken the command that Start sent.
     cmdStop->setEnabled(true);
     capture(rttyStartLines(G.lttext, G.utctext, panelFrequency(), m_params, m_rxtype));
@@ -359,10 +380,14 @@ void frmRtty::endReception(bool send)
     cmdStart->setEnabled(true);
     cmdCls->setEnabled(true);
     cmdStop->setEnabled(false);
-    capture(rttyStopLines(G.lttext, G.utctext));
+    // The line being assembled was shown: it ends with the reception, and
+    // the capture keeps it before the Stop lines.
+    const QStringList last = m_text.endLine();
+    showLines();
+    capture(last + rttyStopLines(G.lttext, G.utctext));
 }
 
-void frmRtty::receptionGivenBack(const QObject *tool)
+void frmRtty::receptionGivenBack(const QObject *tool, bool failureTold)
 {
     if (!m_receiving || !isLoadedForm())
         return;
@@ -376,15 +401,16 @@ void frmRtty::receptionGivenBack(const QObject *tool)
     if (on)
         return;
     // Never shown as receiving while the demodulator is off. A lost line is
-    // told by the panel's one message; nothing more is sent to it.
+    // told by the panel's one message; nothing more is sent to it. A
+    // receiver that failed the tool's work too was told of by the tool.
     const bool lost = port.lost();
     endReception(!lost);
-    if (lost)
+    if (lost || failureTold)
         return;
     const auto *form = qobject_cast<const TavForm *>(tool);
     const QString work = form ? QStringLiteral("the work of the ") + form->unsavedName()
                               : QStringLiteral("another window's work");
-    msgBox(QStringList{port.silenceText(),
+    msgBox(QStringList{port.lastReplyRejected() ? port.wrongAnswerText() : port.silenceText(),
                        QStringLiteral("The RTTY demodulator, switched off for %1,").arg(work),
                        QStringLiteral("could not be switched on again: RTTY reception has stopped.")},
            MsgIcon::Exclamation, QStringLiteral("RTTY Decoder"));

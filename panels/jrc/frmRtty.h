@@ -55,7 +55,7 @@ public:
     // Whether reception runs (Start pressed, Stop not yet).
     bool receiving() const { return m_receiving; }
     // A tool's work that switched the demodulator off has ended.
-    void receptionGivenBack(const QObject *tool) override;
+    void receptionGivenBack(const QObject *tool, bool failureTold) override;
 
     QString parameters() const { return m_params; }
     bool capturing() const { return m_capturing; }

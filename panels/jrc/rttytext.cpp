@@ -7,24 +7,50 @@ QStringList RttyLines::take(const QString &chunk)
 {
     QStringList done;
     for (const QChar c : chunk) {
-        if (c == QLatin1Char('\r'))
-            continue;
-        if (c == QLatin1Char('\n')) {
-            // The CR LF that follows a full line ends no second, empty one.
-            if (m_full && m_current.isEmpty())
-                m_full = false;
-            else
-                complete(done);
-            continue;
+        if (m_crWaiting) {
+            m_crWaiting = false;
+            if (c != QLatin1Char('\n'))
+                add(QLatin1Char('\r'), done);
         }
-        m_current += upper(QString(c));
-        m_full = false;
-        if (m_current.size() >= kWidth) {
+        if (c == QLatin1Char('\r')) {
+            m_crWaiting = true;
+        } else if (c != QLatin1Char('\n')) {
+            add(c, done);
+        } else if (m_full && m_current.isEmpty()) {
+            // The CR LF that follows a full line ends no second, empty one.
+            m_full = false;
+        } else {
             complete(done);
-            m_full = true;
         }
     }
-    m_lines[kLines - 1] = m_current;
+    m_lines[kLines - 1] = m_shown;
+    return done;
+}
+
+void RttyLines::add(QChar c, QStringList &done)
+{
+    if (c == QLatin1Char('\r')) {
+        m_current += c;
+        if (!m_shown.isEmpty())
+            m_shown += QLatin1Char(' ');
+    } else {
+        const QString u = upper(QString(c));
+        m_current += u;
+        m_shown += u;
+    }
+    m_full = false;
+    if (m_shown.size() >= kWidth) {
+        complete(done);
+        m_full = true;
+    }
+}
+
+QStringList RttyLines::endLine()
+{
+    QStringList done;
+    m_crWaiting = false;
+    if (!m_current.isEmpty())
+        complete(done);
     return done;
 }
 
@@ -33,9 +59,10 @@ void RttyLines::complete(QStringList &done)
     done << m_current;
     for (int i = 1; i < kLines - 1; ++i)
         m_lines[i - 1] = m_lines[i];
-    m_lines[kLines - 2] = m_current;
+    m_lines[kLines - 2] = m_shown;
     m_lines[kLines - 1].clear();
     m_current.clear();
+    m_shown.clear();
     m_full = false;
 }
 

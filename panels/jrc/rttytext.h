@@ -16,26 +16,40 @@ namespace tav {
 // the bottom display line; a line is complete at every line feed, wherever
 // it stands in a chunk, or at 71 characters, and then the display rolls up
 // by one line.
+//
+// A CR right before an LF belongs to the line end. Any other CR (a bare CR,
+// as a garbled LF or a teleprinter's own CR CR LF leaves it) still parts the
+// words on either side: it shows as one blank (none at the start of a line,
+// where the carriage already stands) and stays in the captured line as the
+// byte it was. Whether a CR that ends a chunk is bare is known only from
+// the next character, so it waits for it.
 class RttyLines {
 public:
     static constexpr int kLines = 15;
     static constexpr int kWidth = 71;
 
-    // Takes one chunk, character by character. Carriage returns are dropped
-    // (the receiver ends its lines with CR LF); a line feed ends the line,
+    // Takes one chunk, character by character; a line feed ends the line,
     // except the one that only ends a line already full at 71 characters.
-    // Returns the lines this chunk completed, in order, without line ends.
+    // Returns the lines this chunk completed, in order, without line ends,
+    // as the capture keeps them (bare CRs in place).
     QStringList take(const QString &chunk);
+    // The end of reception: the line being assembled is complete (a CR
+    // still waiting ended it). Returns it as take() does, or nothing when
+    // no character of it came.
+    QStringList endLine();
     // Display line 0 (top) .. 14 (bottom, the line being assembled).
     QString line(int i) const { return (i >= 0 && i < kLines) ? m_lines[i] : QString(); }
-    const QString &assembling() const { return m_current; }
+    // The line being assembled as the display shows it.
+    const QString &assembling() const { return m_shown; }
     // Empties the display and the line being assembled.
     void clear();
     // Starts a new line being assembled; the display is left as it is.
     void newLine()
     {
         m_current.clear();
+        m_shown.clear();
         m_full = false;
+        m_crWaiting = false;
     }
 
     // Upper case that stays within Latin-1 (the capture file's character set).
@@ -43,11 +57,16 @@ public:
 
 private:
     void complete(QStringList &done);
+    // One character of the line, a bare CR among them; cuts a full line.
+    void add(QChar c, QStringList &done);
 
     std::array<QString, kLines> m_lines;
-    QString m_current;
+    // The line being assembled as captured and as shown.
+    QString m_current, m_shown;
     // The last line ended full, and no character has come since.
     bool m_full = false;
+    // The last character taken was a CR; the next tells whether it was bare.
+    bool m_crWaiting = false;
 };
 
 // The 4-character parameter text the receiver takes: baud code (2), shift
