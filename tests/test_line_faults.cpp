@@ -1064,7 +1064,9 @@ TEST_P(ReadBackLine, ReadsWithoutAnAnswerWriteNothing)
         {{1}, "a line level, then Update once it answers", false, [](ReadBackLine &t, frmPanel *&p) {
              auto *a = static_cast<frmAR7030 *>(p);
              QTest::mouseClick(a->vsbLineR, Qt::LeftButton, {}, QPoint(a->vsbLineR->width() / 2, 4)); // its upper arrow
-             const int set = a->vsbLineR->value();
+             const auto &ar = static_cast<sim::AR7030Emulator &>(*t.emu);
+             tavtest::pump(50);
+             const uint8_t set = ar.byteAt(0, 0x24);
              trigger(p, "mnuUpdate"); // fills in what the silent load could not read
              EXPECT_EQ(a->cmdBandwidth[0]->isEnabled() ? a->cmdBandwidth[0]->text() : QString(), QStringLiteral("2.4"));
              EXPECT_EQ(a->cmdPowerOnOff->palette().color(QPalette::Window), vbColor(0xFF00));
@@ -1074,7 +1076,7 @@ TEST_P(ReadBackLine, ReadsWithoutAnAnswerWriteNothing)
              // but not over the one the listener set since: that one counts as sent.
              for (const char *at : {"page 0 0x023", "page 0 0x024"})
                  EXPECT_EQ(t.writes().filter(QLatin1String(at)).size(), 1) << at;
-             EXPECT_EQ(a->vsbLineR->value(), set);
+             EXPECT_EQ(ar.byteAt(0, 0x24), set);
              return QStringList{"page 0 0x023", "page 0 0x024"};
          }},
         {{1}, "Mute", true, [](ReadBackLine &, frmPanel *&p) {
