@@ -257,7 +257,15 @@ void frmAR7030::barAction(VScroll *bar, int action)
     // The step goes from what the receiver holds: read it first.
     // Without an answer nothing moves and nothing is sent; a step repeated
     // while the read waits (a held arrow) is dropped.
-    const int by = bar->sliderPosition() - bar->value();
+    const int sign = bar->topValue() > bar->bottomValue() ? -1 : 1; // the steps turned round
+    int by = bar->sliderPosition() - bar->value();                    // the wheel's
+    switch (action) {
+    case S::SliderSingleStepAdd: by = sign * bar->singleStep(); break;
+    case S::SliderSingleStepSub: by = -sign * bar->singleStep(); break;
+    case S::SliderPageStepAdd: by = sign * bar->pageStep(); break;
+    case S::SliderPageStepSub: by = -sign * bar->pageStep(); break;
+    default: break;
+    }
     bool read = false;
     if (!m_stepReading) {
         const QScopedValueRollback reading(m_stepReading, true);
@@ -316,6 +324,7 @@ void frmAR7030::modelSetup()
     // and no filter button works before the fitted filters are known.
     for (const BarLink &l : m_bars)
         m_unread.insert(l.bar);
+
     for (QPushButton *b : cmdBandwidth)
         b->setEnabled(false);
     readFittedFilters();
