@@ -1046,6 +1046,8 @@ struct ReadBackLine : PanelLine {
     QStringList muteAndBack(frmPanel *p)
     {
         auto *a = static_cast<frmAR7030 *>(p);
+        for (auto [at, b] : {std::pair{0x1e, 40}, {0x23, 45}, {0x24, 50}})
+            ar().setByte(0, at, uint8_t(b));
         const QList<int> held = levels();
         QTest::mouseClick(a->lblMute, Qt::LeftButton);
         EXPECT_EQ(levels(), (QList<int>{0x0f, 0x1b, 0x1b})) << "volume and line levels 0";
