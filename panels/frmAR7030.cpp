@@ -8,15 +8,15 @@
 #include "panels/mainmenu.h"
 
 #include "core/ui.h"
-#include <QScopedValueRollback>
-#include <algorithm>
-#include <tuple>
 #include "drivers/clsAR7030.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 namespace tav {
 
@@ -324,7 +324,6 @@ void frmAR7030::modelSetup()
     // and no filter button works before the fitted filters are known.
     for (const BarLink &l : m_bars)
         m_unread.insert(l.bar);
-
     for (QPushButton *b : cmdBandwidth)
         b->setEnabled(false);
     readFittedFilters();
@@ -451,8 +450,7 @@ void frmAR7030::AR7030A_FrequencyAChanged(double khz) { showFrequency(khz); }
 
 namespace {
 // Each shows a value on its bar and label, or "?" when it is outside the
-// bar's range; whether it was shown.
-// A level bar 0..99 with its two-digit label.
+// bar's range; whether it was shown. A level bar 0..99 has a two-digit label.
 bool showLevel(VScroll *bar, QLabel *label, int v)
 {
     if (v < 0 || v > 99) {
