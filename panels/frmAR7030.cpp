@@ -12,7 +12,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 namespace tav {
 
@@ -131,7 +135,6 @@ frmAR7030::frmAR7030() : frmPanel(windowId, ar7030Traits())
 
     // A bar's change handling writes its setting, whoever moved it; with no
     // driver (not loaded) there is nothing to write and nothing to put back.
-    writesOnChange(vsbVolume, [this](int v) { return !AR7030A || AR7030A->setVolume(v); });
     // A line level the receiver took stands in for the set-up's still to be sent.
     const auto lineLevel = [this](int side, bool (clsAR7030::*set)(int)) {
         return [this, side, set](int v) {
@@ -143,16 +146,37 @@ frmAR7030::frmAR7030() : frmPanel(windowId, ar7030Traits())
             return taken;
         };
     };
-    writesOnChange(vsbLineL, lineLevel(0, &clsAR7030::setLeftauxlevel));
-    writesOnChange(vsbLineR, lineLevel(1, &clsAR7030::setRightauxlevel));
-    writesOnChange(vsbBass, [this](int v) { return !AR7030A || AR7030A->setBass(v); });
-    writesOnChange(vsbTreble, [this](int v) { return !AR7030A || AR7030A->setTreble(v); });
-    writesOnChange(vsbPassbandshift, [this](int v) { return !AR7030A || AR7030A->setPassBandShift(vsb2b(v)); });
-    writesOnChange(vsbBeatfreqosc, [this](int v) { return !AR7030A || AR7030A->setBeatfreqosc(vsb2b(v)); });
-    writesOnChange(vsbIfgain, [this](int v) { return !AR7030A || AR7030A->setIfgain(v); });
-    writesOnChange(vsbSquelch, [this](int v) { return !AR7030A || AR7030A->setSquelch(sql2b(QString::number(v))); });
+    const auto level = [this](bool (clsAR7030::*set)(int)) {
+        return [this, set](int v) { return !AR7030A || (AR7030A.get()->*set)(v); };
+    };
+    using A = frmAR7030;
+    using D = clsAR7030;
+    m_bars = {
+        {vsbVolume, lblVolume, &D::Volume, &A::AR7030A_VolumeChanged, level(&D::setVolume)},
+        {vsbBass, lblBass, &D::Bass, &A::AR7030A_BassChanged, level(&D::setBass)},
+        {vsbTreble, lblTreble, &D::Treble, &A::AR7030A_TrebleChanged, level(&D::setTreble)},
+        {vsbLineL, lblLineL, &D::Leftauxlevel, &A::AR7030A_LeftauxlevelChanged, lineLevel(0, &D::setLeftauxlevel)},
+        {vsbLineR, lblLineR, &D::Rightauxlevel, &A::AR7030A_RightauxlevelChanged, lineLevel(1, &D::setRightauxlevel)},
+        {vsbPassbandshift, lblPassbandshift, &D::PassBandShift, &A::AR7030A_PassbandshiftChanged,
+         [this](int v) { return !AR7030A || AR7030A->setPassBandShift(vsb2b(v)); }},
+        {vsbIfgain, lblIfgain, &D::Ifgain, &A::AR7030A_IfgainChanged, level(&D::setIfgain)},
+        {vsbSquelch, lblSquelch, &D::Squelch, &A::AR7030A_SquelchChanged,
+         [this](int v) { return !AR7030A || AR7030A->setSquelch(sql2b(QString::number(v))); }},
+        {vsbBeatfreqosc, lblBeatfreqosc, &D::Beatfreqosc, &A::AR7030A_BeatfreqoscChanged,
+         [this](int v) { return !AR7030A || AR7030A->setBeatfreqosc(vsb2b(v)); }},
+    };
+    for (const BarLink &l : m_bars) {
+        VScroll *bar = l.bar;
+        writesOnChange(bar, l.write);
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) { barAction(bar, action); });
+        // The thumb let go sets the value where it was put, not a step.
+        connect(bar, &QAbstractSlider::sliderPressed, this, [this, bar] { m_dragged = bar; });
+        connect(bar, &QAbstractSlider::sliderReleased, this, [this] {
+            QTimer::singleShot(0, this, [this] { m_dragged = nullptr; });
+        });
+    }
 
-    auto zero = [](VScroll *bar) { bar->setValue(0); };
+    auto zero = [this](VScroll *bar) { setBar(bar, 0); };
     connect(lblVolume, &ClickLabel::clicked, this, [=, this] { zero(vsbVolume); });
     connect(lblLineL, &ClickLabel::clicked, this, [=, this] { zero(vsbLineL); });
     connect(lblLineR, &ClickLabel::clicked, this, [=, this] { zero(vsbLineR); });
@@ -176,6 +200,78 @@ VScroll *frmAR7030::barWithLabel(const char *name, int top, int bottom, int smal
     label = new ClickLabel(QLatin1String(labelName), QString(), parent);
     label->setMinimumWidth(kValueLabelWidth);
     return makePanelBar(QLatin1String(name), top, bottom, small, large, parent);
+}
+
+const frmAR7030::BarLink &frmAR7030::link(const VScroll *bar) const
+{
+    return *std::find_if(m_bars.begin(), m_bars.end(), [bar](const BarLink &l) { return l.bar == bar; });
+}
+
+void frmAR7030::setRead(const VScroll *bar, bool read)
+{
+    if (read)
+        m_unread.remove(bar);
+    else
+        m_unread.insert(bar);
+}
+
+bool frmAR7030::readBar(VScroll *bar)
+{
+    // After a loss there is nothing to read, and a step or mute leaves the
+    // panel as it is (an update shows what it could not read).
+    if (!AR7030A || (rxPort().lost() && !m_updating))
+        return false;
+    // Told once, as an update's reads are, when the receiver does not answer.
+    auto run = readRun();
+    const BarLink &l = link(bar);
+    const int v = (AR7030A.get()->*l.get)();
+    if (AR7030A && AR7030A->lastReadOk()) {
+        (this->*l.show)(v);
+    } else {
+        l.label->setText(QStringLiteral("?"));
+        setRead(bar, false);
+    }
+    return !m_unread.contains(bar);
+}
+
+bool frmAR7030::setBar(VScroll *bar, int v)
+{
+    if (bar->value() != v) {
+        bar->setValue(v);
+        return bar->value() == v; // a value not taken puts the bar back
+    }
+    // Standing at v says nothing of the receiver unless a read or write set it.
+    return !m_unread.contains(bar) || link(bar).write(v);
+}
+
+void frmAR7030::barAction(VScroll *bar, int action)
+{
+    using S = QAbstractSlider;
+    const bool step = action == S::SliderSingleStepAdd || action == S::SliderSingleStepSub ||
+                      action == S::SliderPageStepAdd || action == S::SliderPageStepSub ||
+                      (action == S::SliderMove && m_dragged != bar); // the wheel
+    if (action == S::SliderMove && m_dragged == bar)
+        m_dragged = nullptr;
+    if (!step || !m_unread.contains(bar))
+        return;
+    // The step goes from what the receiver holds: read it first.
+    // Without an answer nothing moves and nothing is sent; a step repeated
+    // while the read waits (a held arrow) is dropped.
+    const int sign = bar->topValue() > bar->bottomValue() ? -1 : 1; // the steps turned round
+    int by = bar->sliderPosition() - bar->value();                    // the wheel's
+    switch (action) {
+    case S::SliderSingleStepAdd: by = sign * bar->singleStep(); break;
+    case S::SliderSingleStepSub: by = -sign * bar->singleStep(); break;
+    case S::SliderPageStepAdd: by = sign * bar->pageStep(); break;
+    case S::SliderPageStepSub: by = -sign * bar->pageStep(); break;
+    default: break;
+    }
+    bool read = false;
+    if (!m_stepReading) {
+        const QScopedValueRollback reading(m_stepReading, true);
+        read = readBar(bar);
+    }
+    bar->setSliderPosition(read ? std::clamp(bar->value() + by, bar->minimum(), bar->maximum()) : bar->value());
 }
 
 // ---- converters ----
@@ -224,6 +320,12 @@ bool frmAR7030::setDriverFrequency(double khz)
 void frmAR7030::modelSetup()
 {
     m_filtersKnown = m_firmwareKnown = m_powerKnown = m_firmwareTold = false;
+    // Nothing the bars show is the receiver's until a read or write sets it,
+    // and no filter button works before the fitted filters are known.
+    for (const BarLink &l : m_bars)
+        m_unread.insert(l.bar);
+    for (QPushButton *b : cmdBandwidth)
+        b->setEnabled(false);
     readFittedFilters();
     readFirmwareNumber();
     m_lineLevelPending = {true, true};
@@ -326,6 +428,10 @@ void frmAR7030::AR7030A_ModeChanged(int v)
     lblMode->setText(v >= 1 && v <= 7 ? G.modenames[size_t(v)] : QStringLiteral("?"));
     if (v < 1 || v > 7)
         return;
+    // The mode's routine brings the shift and BFO last used in it: until a
+    // read or write sets them, the bars show the old mode's.
+    setRead(vsbPassbandshift, false);
+    setRead(vsbBeatfreqosc, false);
     // Whoever changed the mode (a button, a list click, a timer), the shift
     // and BFO controls show whether the new mode uses them.
     setForeColor(lblPassbandshift, v == 3 ? kLightYellow : kBlue);
@@ -343,57 +449,60 @@ void frmAR7030::AR7030A_AgcspeedChanged(int v)
 void frmAR7030::AR7030A_FrequencyAChanged(double khz) { showFrequency(khz); }
 
 namespace {
-// A level bar 0..99 with its two-digit label.
-void showLevel(VScroll *bar, QLabel *label, int v)
+// Each shows a value on its bar and label, or "?" when it is outside the
+// bar's range; whether it was shown. A level bar 0..99 has a two-digit label.
+bool showLevel(VScroll *bar, QLabel *label, int v)
 {
     if (v < 0 || v > 99) {
         label->setText(QStringLiteral("?"));
-        return;
+        return false;
     }
     bar->showValue(v);
     label->setText(padded(v, 2));
+    return true;
 }
-void showTone(VScroll *bar, QLabel *label, int v)
+bool showTone(VScroll *bar, QLabel *label, int v)
 {
     if (v < -8 || v > 8) {
         label->setText(QStringLiteral("?"));
-        return;
+        return false;
     }
     bar->showValue(v);
     label->setText(numDouble(v));
+    return true;
 }
-void showShift(VScroll *bar, QLabel *label, int v)
+bool showShift(VScroll *bar, QLabel *label, int v)
 {
     if (v < 0 || v > 255) {
         label->setText(QStringLiteral("?"));
-        return;
+        return false;
     }
     label->setText(ar7030conv::b2fs(v));
     bar->showValue(ar7030conv::b2vsb(v));
+    return true;
 }
 } // namespace
 
-void frmAR7030::AR7030A_VolumeChanged(int v) { showLevel(vsbVolume, lblVolume, v); }
-void frmAR7030::AR7030A_LeftauxlevelChanged(int v) { showLevel(vsbLineL, lblLineL, v); }
-void frmAR7030::AR7030A_RightauxlevelChanged(int v) { showLevel(vsbLineR, lblLineR, v); }
-void frmAR7030::AR7030A_BassChanged(int v) { showTone(vsbBass, lblBass, v); }
-void frmAR7030::AR7030A_TrebleChanged(int v) { showTone(vsbTreble, lblTreble, v); }
-void frmAR7030::AR7030A_PassbandshiftChanged(int v) { showShift(vsbPassbandshift, lblPassbandshift, v); }
-void frmAR7030::AR7030A_BeatfreqoscChanged(int v) { showShift(vsbBeatfreqosc, lblBeatfreqosc, v); }
-
-void frmAR7030::AR7030A_IfgainChanged(int v)
+void frmAR7030::AR7030A_VolumeChanged(int v) { setRead(vsbVolume, showLevel(vsbVolume, lblVolume, v)); }
+void frmAR7030::AR7030A_LeftauxlevelChanged(int v) { setRead(vsbLineL, showLevel(vsbLineL, lblLineL, v)); }
+void frmAR7030::AR7030A_RightauxlevelChanged(int v) { setRead(vsbLineR, showLevel(vsbLineR, lblLineR, v)); }
+void frmAR7030::AR7030A_BassChanged(int v) { setRead(vsbBass, showTone(vsbBass, lblBass, v)); }
+void frmAR7030::AR7030A_TrebleChanged(int v) { setRead(vsbTreble, showTone(vsbTreble, lblTreble, v)); }
+void frmAR7030::AR7030A_PassbandshiftChanged(int v)
 {
-    if (v < 0 || v > 99) {
-        lblIfgain->setText(QStringLiteral("?"));
-        return;
-    }
-    lblIfgain->setText(padded(v, 2));
-    vsbIfgain->showValue(v);
+    setRead(vsbPassbandshift, showShift(vsbPassbandshift, lblPassbandshift, v));
 }
+void frmAR7030::AR7030A_BeatfreqoscChanged(int v)
+{
+    setRead(vsbBeatfreqosc, showShift(vsbBeatfreqosc, lblBeatfreqosc, v));
+}
+void frmAR7030::AR7030A_IfgainChanged(int v) { setRead(vsbIfgain, showLevel(vsbIfgain, lblIfgain, v)); }
 
 void frmAR7030::AR7030A_SquelchChanged(int v)
 {
-    if (v < 0 || v > 150) {
+    const bool shown = v >= 0 && v <= 150;
+    setRead(vsbSquelch, shown);
+    if (!shown) {
         lblSquelch->setText(QStringLiteral("?"));
         return;
     }
@@ -429,15 +538,9 @@ void frmAR7030::RxUpdatefull()
     show(AR7030A->Agcspeed(), lblAgcspeed, &frmAR7030::AR7030A_AgcspeedChanged);
     show(AR7030A->Mode(), lblMode, &frmAR7030::AR7030A_ModeChanged);
     AR7030A_FrequencyAChanged(AR7030A->FrequencyA()); // 0 kHz, shown as "?", when unanswered
-    show(AR7030A->Volume(), lblVolume, &frmAR7030::AR7030A_VolumeChanged);
-    show(AR7030A->Bass(), lblBass, &frmAR7030::AR7030A_BassChanged);
-    show(AR7030A->Treble(), lblTreble, &frmAR7030::AR7030A_TrebleChanged);
-    show(AR7030A->Leftauxlevel(), lblLineL, &frmAR7030::AR7030A_LeftauxlevelChanged);
-    show(AR7030A->Rightauxlevel(), lblLineR, &frmAR7030::AR7030A_RightauxlevelChanged);
-    show(AR7030A->PassBandShift(), lblPassbandshift, &frmAR7030::AR7030A_PassbandshiftChanged);
-    show(AR7030A->Ifgain(), lblIfgain, &frmAR7030::AR7030A_IfgainChanged);
-    show(AR7030A->Squelch(), lblSquelch, &frmAR7030::AR7030A_SquelchChanged);
-    show(AR7030A->Beatfreqosc(), lblBeatfreqosc, &frmAR7030::AR7030A_BeatfreqoscChanged);
+    const QScopedValueRollback updating(m_updating, true);
+    for (const BarLink &l : m_bars)
+        readBar(l.bar);
 }
 
 // ---- buttons, labels, menu ----
@@ -456,7 +559,12 @@ void frmAR7030::cmdMode_Click(int index)
 
 void frmAR7030::cmdAgcspeed_Click(int index) { if (AR7030A) AR7030A->setAgcspeed(index); }
 void frmAR7030::cmdAttenuator_Click(int index) { if (AR7030A) AR7030A->setAttenuator(index); }
-void frmAR7030::cmdBandwidth_Click(int index) { if (AR7030A) AR7030A->setBandwidth(index + 1); }
+void frmAR7030::cmdBandwidth_Click(int index)
+{
+    // A slot without a filter (or one not yet read) gets nothing.
+    if (AR7030A && m_filtersKnown && numericValue(G.bwnames.value(index + 1)) > 0)
+        AR7030A->setBandwidth(index + 1);
+}
 
 void frmAR7030::cmdPowerOnOff_Click()
 {
@@ -473,33 +581,45 @@ void frmAR7030::cmdPowerOnOff_Click()
 
 void frmAR7030::lblMute_Click()
 {
+    if (!AR7030A)
+        return;
     const bool lines = setting(Setting::Ar7030LineBarsOff) == 0;
+    auto run = readRun();
     if (mutestate == 0) {
-        // A label showing "?" saves 0.
-        const int16_t volume = int16_t(roundHalfEven(numericValue(lblVolume->text())));
-        vsbVolume->setValue(0);
-        // A volume the line did not take (the bar went back) mutes nothing.
-        if (vsbVolume->value() != 0)
+        // What comes back at the unmute is what the receiver holds now (read
+        // first where no read or write has set a bar); it is muted only once
+        // it took volume 0.
+        if (!ensureRead(vsbVolume))
+            return;
+        const int volume = vsbVolume->value();
+        if (!setBar(vsbVolume, 0))
             return;
         mutestate = 1;
         setForeColor(lblMute, kRed);
-        mutevolume = volume;
-        if (lines) {
-            muteleft = int16_t(roundHalfEven(numericValue(lblLineL->text())));
-            muteright = int16_t(roundHalfEven(numericValue(lblLineR->text())));
-            vsbLineL->setValue(0);
-            vsbLineR->setValue(0);
+        mutevolume = int16_t(volume);
+        muteleft = muteright = -1;
+        if (!lines)
+            return;
+        for (auto [bar, saved, side] : {std::tuple{vsbLineL, &muteleft, 0}, {vsbLineR, &muteright, 1}}) {
+            if (!ensureRead(bar))
+                continue;
+            const int level = bar->value();
+            if (!setBar(bar, 0))
+                continue;
+            *saved = int16_t(level);
+            // The silence stands in for a set-up level a silent load still owes.
+            m_lineLevelPending[size_t(side)] = false;
         }
     } else {
-        vsbVolume->setValue(mutevolume);
-        if (vsbVolume->value() != mutevolume)
+        if (!setBar(vsbVolume, mutevolume))
             return;
         mutestate = 0;
         setForeColor(lblMute, kGreen);
-        if (lines) {
-            vsbLineL->setValue(muteleft);
-            vsbLineR->setValue(muteright);
-        }
+        if (!lines)
+            return;
+        for (auto [bar, saved] : {std::pair{vsbLineL, muteleft}, {vsbLineR, muteright}})
+            if (saved >= 0)
+                setBar(bar, saved);
     }
 }
 
@@ -594,7 +714,7 @@ bool frmAR7030::modelKey(int keyCode, Modifier mod)
 {
     if (mod == ModShift) {
         if (keyCode >= KeyF1 && keyCode <= KeyF1 + 5) {
-            cmdBandwidth_Click(keyCode - KeyF1); // also when the button is disabled
+            cmdBandwidth_Click(keyCode - KeyF1); // also when the button is disabled, if the filter is fitted
             return true;
         }
         static const QString letters = QStringLiteral("ASFDCLU");
@@ -603,9 +723,12 @@ bool frmAR7030::modelKey(int keyCode, Modifier mod)
             cmdMode_Click(m);
             return true;
         }
-        const std::optional<int> v = barKey(keyCode, vsbPassbandshift->value(), 1, -42, 42);
-        if (!v)
+        if (!barKey(keyCode, 0, 1, -42, 42))
             return false;
+        // A step goes from the shift the receiver holds.
+        if (keyCode != Key0 && !ensureRead(vsbPassbandshift))
+            return true;
+        const std::optional<int> v = barKey(keyCode, vsbPassbandshift->value(), 1, -42, 42);
         vsbPassbandshift->setValue(*v);
         // Sent again as the key has always done; a value the receiver did
         // not take (the bar went back) is not tried a second time.
@@ -614,9 +737,11 @@ bool frmAR7030::modelKey(int keyCode, Modifier mod)
         return true;
     }
     if (mod == ModAlt) {
-        const std::optional<int> v = barKey(keyCode, vsbVolume->value(), 5, 0, 99);
-        if (!v)
+        if (!barKey(keyCode, 0, 5, 0, 99))
             return false;
+        if (keyCode != Key0 && !ensureRead(vsbVolume))
+            return true;
+        const std::optional<int> v = barKey(keyCode, vsbVolume->value(), 5, 0, 99);
         vsbVolume->setValue(*v);
         // A silent receiver would cost a second unanswered read.
         if (AR7030A && vsbVolume->value() == *v)
@@ -631,7 +756,12 @@ void frmAR7030::showReceiverChange(const RxChange &c)
     switch (c.what) {
     case RxChange::Attenuator: AR7030A_AttenuatorChanged(c.value); break;
     case RxChange::PassBandShift: AR7030A_PassbandshiftChanged(c.value); break;
-    case RxChange::LineLevel: AR7030A_LeftauxlevelChanged(c.value); break;
+    case RxChange::LineLevel:
+        // A line output a tool set (the timer's) is not overwritten by a
+        // set-up level a silent load still owes.
+        m_lineLevelPending[0] = false;
+        AR7030A_LeftauxlevelChanged(c.value);
+        break;
     case RxChange::Record:
     case RxChange::Refresh: RxUpdatefull(); break;
     default: frmPanel::showReceiverChange(c); break;

@@ -5,7 +5,10 @@
 #include "drivers/clsAR7030.h"
 #include "panels/frmPanel.h"
 
+#include <QSet>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace tav {
 
@@ -29,6 +32,8 @@ public:
     QPushButton *cmdPowerOnOff;
     QWidget *fraMode;
 
+    // The levels the receiver held when it was muted, put back on unmuting;
+    // -1 for a line level the mute did not silence.
     int16_t mutestate = 0, mutevolume = 0, muteleft = 0, muteright = 0;
 
     // Display handlers of the driver's changed events (public: the hub and
@@ -99,6 +104,36 @@ private:
     bool m_filtersKnown = false, m_firmwareKnown = false, m_powerKnown = false;
     std::array<bool, 2> m_lineLevelPending{};
     bool m_firmwareTold = false;
+
+    // Each bar with its label, how its setting is read and shown, and how a
+    // value is written (in the order an update reads them).
+    struct BarLink {
+        VScroll *bar;
+        QLabel *label;
+        int (clsAR7030::*get)();
+        void (frmAR7030::*show)(int);
+        std::function<bool(int)> write;
+    };
+    std::vector<BarLink> m_bars;
+    const BarLink &link(const VScroll *bar) const;
+    // Bars whose value no answered read or taken write has set since the
+    // load (or since their setting last went unanswered, or since a mode
+    // change that brings its own shift and BFO): a step on one steps from
+    // what the receiver holds, read first.
+    QSet<const VScroll *> m_unread;
+    void setRead(const VScroll *bar, bool read);
+    // Reads a bar's setting and shows it; whether the bar now shows what
+    // the receiver holds.
+    bool readBar(VScroll *bar);
+    bool ensureRead(VScroll *bar) { return !m_unread.contains(bar) || readBar(bar); }
+    // Brings the receiver's setting to v through the bar (an unread bar that
+    // already stands at v writes it all the same); whether the receiver took it.
+    bool setBar(VScroll *bar, int v);
+    // A step on a bar (arrow, page area, wheel): from the receiver's value.
+    void barAction(VScroll *bar, int action);
+    const VScroll *m_dragged = nullptr;
+    bool m_stepReading = false;
+    bool m_updating = false;
 
     VScroll *barWithLabel(const char *name, int top, int bottom, int small, int large, ClickLabel *&label,
                      const char *labelName, QWidget *parent);

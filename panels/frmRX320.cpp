@@ -327,16 +327,21 @@ void frmRX320::lblMute_Click()
             return;
         G.rx320mutestate = 1;
         G.rx320mutevolume = volume;
+        // -1: the line output was left alone, so the unmute leaves it too
+        // (whatever an earlier mute saved).
+        G.rx320muteline = -1;
         if (lineOut) {
-            G.rx320muteline = int16_t(roundHalfEven(numericValue(lblLinelevel->text())));
+            const int16_t line = int16_t(roundHalfEven(numericValue(lblLinelevel->text())));
             vsbLinelevel->setValue(0);
+            if (vsbLinelevel->value() == 0)
+                G.rx320muteline = line;
         }
     } else {
         vsbVolume->setValue(G.rx320mutevolume);
         if (vsbVolume->value() != G.rx320mutevolume)
             return;
         G.rx320mutestate = 0;
-        if (lineOut)
+        if (lineOut && G.rx320muteline >= 0)
             vsbLinelevel->setValue(G.rx320muteline);
     }
     showMuteColour();

@@ -452,6 +452,12 @@ TEST_F(AR7030Panel, HubModeLettersBothWays)
     w->hub().SetRx2mfa(QStringLiteral("x"));
     tavtest::pump(30);
     EXPECT_TRUE(pty.received().isEmpty());
+    // A mode brings the shift last used in it: a step goes from that one.
+    p->cmdMode[0]->click();
+    p->vsbPassbandshift->setValue(5);
+    w->hub().SetRx2mfa(QStringLiteral("u"));
+    key(p->txtFrequencyA, Qt::Key_Plus, Qt::ShiftModifier, QStringLiteral("+"));
+    EXPECT_EQ(settled([&] { return emu.applied().pbs; }, 3), 3);
     p->cmdMode[1]->click(); // Sync reads as AM
     EXPECT_EQ(w->hub().ConvertRx2mfa(), "a");
     pty.setOff(true); // a receiver that does not answer reads mode 0

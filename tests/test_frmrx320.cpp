@@ -149,11 +149,13 @@ TEST_F(RX320Panel, MuteWithLineOutEnabledAndDisabled)
     ASSERT_TRUE(p && p->isLoadedForm());
     EXPECT_EQ(p->lblMute->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_FALSE(p->vsbLinelevel->isEnabled());
-    p->lblMute->clicked();
-    EXPECT_EQ(G.rx320volume, 40);
     p->findChild<QAction *>(QStringLiteral("mnuEnableLine"))->trigger();
     EXPECT_EQ(G.setupdata[30], 0);
     EXPECT_TRUE(p->vsbLinelevel->isEnabled());
+    p->vsbLinelevel->setValue(30);
+    p->lblMute->clicked();
+    EXPECT_EQ(G.rx320volume, 40);
+    EXPECT_EQ(G.rx320linelevel, 30) << "a line level this mute did not silence stays";
 }
 
 TEST_F(RX320Panel, FirstStartWithoutStateFile)

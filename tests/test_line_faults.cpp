@@ -1021,6 +1021,41 @@ struct ReadBackLine : PanelLine {
     }
     static void trigger(frmPanel *p, const char *entry) { p->findChild<QAction *>(QLatin1String(entry))->trigger(); }
     static QString text(frmPanel *p, const char *label) { return p->findChild<QLabel *>(QLatin1String(label))->text(); }
+    sim::AR7030Emulator &ar() const { return static_cast<sim::AR7030Emulator &>(*emu); }
+    // The panel closed and opened again while the receiver is silent; it
+    // answers again afterwards.
+    frmAR7030 *silentGo(frmPanel *&p)
+    {
+        if (auto *mm = Windows::existing<frmMemman>()) // its fetched cells would ask first
+            mm->unload();
+        p->cmdClose->click();
+        EXPECT_FALSE(p->isLoadedForm());
+        pty->setFault(sim::Fault::Silent);
+        p = go();
+        pty->setFault(sim::Fault::None);
+        begin();
+        return static_cast<frmAR7030 *>(p);
+    }
+    // The volume and line level bytes as the receiver holds them.
+    QList<int> levels() const
+    {
+        tavtest::pump(50);
+        return {ar().byteAt(0, 0x1e), ar().byteAt(0, 0x23), ar().byteAt(0, 0x24)};
+    }
+    // Mute silences what the receiver plays and the unmute puts its bytes back.
+    QStringList muteAndBack(frmPanel *p)
+    {
+        auto *a = static_cast<frmAR7030 *>(p);
+        for (auto [at, b] : {std::pair{0x1e, 40}, {0x23, 45}, {0x24, 50}})
+            ar().setByte(0, at, uint8_t(b));
+        const QList<int> held = levels();
+        QTest::mouseClick(a->lblMute, Qt::LeftButton);
+        EXPECT_EQ(levels(), (QList<int>{0x0f, 0x1b, 0x1b})) << "volume and line levels 0";
+        EXPECT_EQ(a->lblMute->palette().color(QPalette::WindowText), vbColor(kRed));
+        QTest::mouseClick(a->lblMute, Qt::LeftButton);
+        EXPECT_EQ(levels(), held);
+        return {"page 0 0x01e", "page 0 0x023", "page 0 0x024", "page 0 0x01e", "page 0 0x023", "page 0 0x024"};
+    }
 };
 
 // A recall of cell 3 (CW, shift byte 128, BFO byte 140: bar steps beyond the
@@ -1092,7 +1127,9 @@ TEST_P(ReadBackLine, ReadsWithoutAnAnswerWriteNothing)
         {{1}, "a line level, then Update once it answers", false, [](ReadBackLine &t, frmPanel *&p) {
              auto *a = static_cast<frmAR7030 *>(p);
              QTest::mouseClick(a->vsbLineR, Qt::LeftButton, {}, QPoint(a->vsbLineR->width() / 2, 4)); // its upper arrow
-             const int set = a->vsbLineR->value();
+             const auto &ar = static_cast<sim::AR7030Emulator &>(*t.emu);
+             tavtest::pump(50);
+             const uint8_t set = ar.byteAt(0, 0x24);
              trigger(p, "mnuUpdate"); // fills in what the silent load could not read
              EXPECT_EQ(a->cmdBandwidth[0]->isEnabled() ? a->cmdBandwidth[0]->text() : QString(), QStringLiteral("2.4"));
              EXPECT_EQ(a->cmdPowerOnOff->palette().color(QPalette::Window), vbColor(0xFF00));
@@ -1102,7 +1139,7 @@ TEST_P(ReadBackLine, ReadsWithoutAnAnswerWriteNothing)
              // but not over the one the listener set since: that one counts as sent.
              for (const char *at : {"page 0 0x023", "page 0 0x024"})
                  EXPECT_EQ(t.writes().filter(QLatin1String(at)).size(), 1) << at;
-             EXPECT_EQ(a->vsbLineR->value(), set);
+             EXPECT_EQ(ar.byteAt(0, 0x24), set);
              return QStringList{"page 0 0x023", "page 0 0x024"};
          }},
         {{1}, "Mute", true, [](ReadBackLine &, frmPanel *&p) {
@@ -1181,6 +1218,57 @@ TEST_P(ReadBackLine, ReadsWithoutAnAnswerWriteNothing)
              tavtest::pump(50);
              EXPECT_EQ(DialogScript::shown.size(), 1) << "the timer's own words, once";
              return QStringList{};
+         }},
+        {{1}, "Mute after an unanswered update", true, [](ReadBackLine &t, frmPanel *&p) {
+             trigger(p, "mnuUpdate");
+             EXPECT_EQ(text(p, "lblLineL"), QStringLiteral("?"));
+             t.pty->setFault(sim::Fault::None);
+             return t.muteAndBack(p);
+         }},
+        {{1}, "Mute after a silent load", true, [](ReadBackLine &t, frmPanel *&p) {
+             t.silentGo(p);
+             return t.muteAndBack(p);
+         }},
+        {{1}, "steps and a label click after a silent load", true, [](ReadBackLine &t, frmPanel *&p) {
+             auto *a = t.silentGo(p);
+             for (auto [at, b] : {std::pair{0x18, 37}, {0x33, 30}, {0x35, 30}, {0x36, 30}, {0x23, 45}, {0x1e, 40},
+                                  {0x21, 18}, {0x22, 9}})
+                 t.ar().setByte(0, at, uint8_t(b));
+             for (QScrollBar *bar : {a->vsbIfgain, a->vsbSquelch, a->vsbBeatfreqosc, a->vsbLineL, a->vsbBass})
+                 QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 4)); // its upper arrow
+             QTest::keyClick(a, Qt::Key_Equal, Qt::ShiftModifier);
+             QTest::keyClick(a, Qt::Key_Equal, Qt::AltModifier);
+             QTest::mouseClick(a->lblTreble, Qt::LeftButton);
+             // Each one step up from what the receiver holds.
+             for (auto [label, shown] : {std::pair{"lblIfgain", "74"}, {"lblSquelch", "22"}, {"lblBeatfreqosc", "+1.1k"},
+                                         {"lblLineL", "51"}, {"lblBass", " 4"}, {"lblPassbandshift", "+1.1k"},
+                                         {"lblVolume", "56"}, {"lblTreble", " 0"}})
+                 EXPECT_EQ(text(p, label), QLatin1String(shown)) << label;
+             tavtest::pump(50);
+             EXPECT_EQ(t.ar().byteAt(0, 0x22), 6) << "treble 0, though the bar stood there";
+             return QStringList{"page 0 0x018", "page 0 0x033", "page 0 0x017", "page 0 0x036", "page 0 0x023",
+                                "page 0 0x021", "page 0 0x035", "page 0 0x035", "page 0 0x01e", "page 0 0x01e",
+                                "page 0 0x022"};
+         }},
+        {{1}, "a filter not fitted after a silent load", true, [](ReadBackLine &t, frmPanel *&p) {
+             auto *a = t.silentGo(p);
+             QTest::mouseClick(a->cmdBandwidth[5], Qt::LeftButton);
+             QTest::keyClick(a, Qt::Key_F6, Qt::ShiftModifier);
+             trigger(p, "mnuUpdate");
+             EXPECT_FALSE(a->cmdBandwidth[5]->isEnabled());
+             QTest::keyClick(a, Qt::Key_F6, Qt::ShiftModifier);
+             return QStringList{"page 0 0x023", "page 0 0x024"}; // the set-up's line levels the load owed
+         }},
+        {{1}, "timer line output after a silent load", true, [](ReadBackLine &t, frmPanel *&p) {
+             t.silentGo(p);
+             setting(Setting::Ar7030LineLevelL) = 40;
+             auto *timer = Windows::get<frmRxTimer>();
+             timer->load(); // switches the line output off
+             trigger(p, "mnuUpdate");
+             EXPECT_EQ(t.levels().value(1), 0x1b) << "the line output stays off";
+             EXPECT_FALSE(timer->cmdLineoutOnoff[1]->isHidden()) << "as the timer's button says";
+             timer->unload(); // on again for listening
+             return QStringList{"page 0 0x023", "page 0 0x024", "page 0 0x023"};
          }},
         {{1, 2, 3, 4}, "a memory scan tick cut by a hang-up (the last row)", false, [](ReadBackLine &t, frmPanel *&p) {
              trigger(p, "mnuMemman");
