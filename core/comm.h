@@ -185,6 +185,9 @@ public:
     // The tool has told the failure: the panel does not tell it again until
     // the receiver answers.
     void failureTold() { m_told = true; m_pendingTell = false; }
+    // Someone has told the listener that the receiver does not answer (or
+    // answered wrongly), and it has answered nothing since.
+    bool silenceTold() const { return m_told && !m_lost; }
     // The tool has told the loss of the line: `lineLostNotice` is not raised
     // for it, and what is tried later is told that the line is closed.
     void lossTold();

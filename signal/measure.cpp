@@ -21,12 +21,14 @@ void SmeterReader::resetMisses()
 {
     m_misses = 0;
     m_noAnswer = NoAnswer();
+    m_toldAtBegin = rxPort().silenceTold();
 }
 
 void SmeterReader::begin()
 {
     m_misses = 0;
     m_noAnswer = NoAnswer();
+    m_toldAtBegin = rxPort().silenceTold();
     m_att = 0;
     if (const RxModel &model = rxModel(m_rxtype); model.readsAttenuator())
         m_att = m_rx ? m_rx->readAttenuator().value_or(model.attNone) : model.attNone;
@@ -55,6 +57,10 @@ SmeterReader::Reading SmeterReader::read(const std::function<void()> &stop)
         return r;
     stop();
     r.stopped = true;
+    // Told meanwhile by another window's work (a memory Fetch): the cause is
+    // said once, and this window's end shows in its buttons.
+    if (rxPort().silenceTold() && !m_toldAtBegin)
+        return r;
     msgBox(m_noAnswer.text({QStringLiteral("The receiver does not answer.")}), MsgIcon::Exclamation, m_title);
     return r;
 }

@@ -56,6 +56,9 @@ private:
     int m_att = 0;
     int m_misses = 0;
     NoAnswer m_noAnswer{false};
+    // The silence was already told when the measurement began: its own end
+    // on it is news to the listener all the same.
+    bool m_toldAtBegin = false;
 };
 
 class MeasureSession {

@@ -1965,9 +1965,19 @@ TEST_P(ToldOnceLine, EachFailureIsToldOnceAndRightly)
     auto fetchFailsDuringRtty = [&](sim::Fault fault, bool goesOn) {
         return [&, fault, goesOn](UsersLine &rig) {
             auto *rtty = rttyWindow(QStringLiteral("rty_fails.txt"), true);
+            // A propagation measurement runs as well; it stops on the
+            // same silence, which the Fetch has told.
+            auto *prop = Windows::get<frmPropagation>();
+            prop->load();
+            QTest::mouseClick(prop->cmdStart, Qt::LeftButton);
+            prop->tmrPropagation.stop();
             auto *mm = memman(rig);
             rig.pty->setFault(fault);
             QTest::mouseClick(mm->cmdFetch, Qt::LeftButton);
+            for (int i = 0; i < 3 && !goesOn; ++i)
+                prop->tmrPropagation_Timer();
+            EXPECT_EQ(prop->cmdStart->isEnabled(), !goesOn);
+            prop->unload();
             EXPECT_EQ(rtty->receiving(), goesOn);
             EXPECT_EQ(dynamic_cast<sim::JrcEmulator &>(*rig.emu).rtty, goesOn ? 1 : 0);
             rig.pty->setFault(sim::Fault::None);
