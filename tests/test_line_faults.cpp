@@ -1679,7 +1679,7 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
              EXPECT_FALSE(sm->cmdStart->isEnabled()) << "a tick skipped for another exchange is no miss";
              sm->tmrSmeter_Timer();
              EXPECT_TRUE(sm->cmdStart->isEnabled()) << "the third miss ends the measurement";
-             EXPECT_EQ(boxes.seen.size(), 2);
+             EXPECT_EQ(boxes.seen.size(), 1) << "the silence the clock told is not told again";
          }},
         {"clock read vs trace tick", 4,
          [&](UsersLine &rig, BoxKeys &boxes) {
@@ -1692,11 +1692,7 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
              EXPECT_EQ(boxes.titled(QStringLiteral("RX Clock")), 1);
              EXPECT_TRUE(tavtest::waitFor([&] { return tr->cmdStart->isEnabled(); }))
                  << "the tick comes again after the read, and its miss is the third";
-             EXPECT_EQ(boxes.seen.size(), 2);
-             for (const BoxKeys::Seen &b : boxes.seen)
-                 if (b.title != QLatin1String("RX Clock")) {
-                     EXPECT_FALSE(b.inExchange) << "the trace read nothing inside the clock read";
-                 }
+             EXPECT_EQ(boxes.seen.size(), 1) << "the silence the clock told is not told again";
          }},
         {"Load OK pressed again while it waits", 1,
          [&](UsersLine &rig, BoxKeys &boxes) {
