@@ -218,26 +218,25 @@ std::optional<QStringList> readKindFile(const QString &path, const TextLimits &l
 }
 
 namespace {
-void reportCut(const QString &fileName, const QString &holds, const QString &loaded)
+void reportCut(const QString &fileName, const QStringList &said)
 {
-    msgBox(QStringList{QStringLiteral("The file ") + fileName, holds, loaded}, MsgIcon::Exclamation,
-           QStringLiteral("Error"));
+    msgBox(QStringList{QStringLiteral("The file ") + fileName} + said, MsgIcon::Exclamation, QStringLiteral("Error"));
 }
 } // namespace
 
 void reportFileCut(const QString &fileName, int kept)
 {
-    reportCut(fileName, QStringLiteral("has more lines than a file of its kind holds."),
-              QStringLiteral("Only its first ") + QString::number(kept) + QStringLiteral(" lines are loaded."));
+    reportCut(fileName, {QStringLiteral("has more lines than a file of its kind holds."),
+                         QStringLiteral("Only its first ") + QString::number(kept) + QStringLiteral(" lines are loaded.")});
 }
 
 void reportFieldsCut(const QString &fileName, const QList<FieldCut> &cuts)
 {
     if (cuts.isEmpty())
         return;
-    QStringList lines{QStringLiteral("The file ") + fileName};
+    QStringList lines;
     for (const FieldCut &c : cuts) {
-        const QString has = lines.size() == 1 ? QStringLiteral("has ") : QStringLiteral("It has ");
+        const QString has = lines.isEmpty() ? QStringLiteral("has ") : QStringLiteral("It has ");
         const QString kept = QStringLiteral("Only the first ") + QString::number(c.kept) + QLatin1Char(' ');
         if (c.characters)
             lines << has + c.fields + QStringLiteral(" longer than a file of its kind holds.")
@@ -246,7 +245,7 @@ void reportFieldsCut(const QString &fileName, const QList<FieldCut> &cuts)
             lines << has + QStringLiteral("more ") + c.fields + QStringLiteral(" in a line than a file of its kind holds.")
                   << kept + c.fields + QStringLiteral(" of each line are loaded.");
     }
-    msgBox(lines, MsgIcon::Exclamation, QStringLiteral("Error"));
+    reportCut(fileName, lines);
 }
 
 std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText)

@@ -428,7 +428,7 @@ void frmTracking::optMousedial_Click(int i)
     if (m_rx && rxPort().lost()) {
         // No dial to follow: said once, as a scan's Start says it, and the
         // window stays with the mouse.
-        msgBox(rxPort().closedText(), MsgIcon::Exclamation, QStringLiteral("Error"));
+        msgBox(NoAnswer().text({}), MsgIcon::Exclamation, QStringLiteral("Error"));
         optMousedial->select(0);
         return;
     }

@@ -212,7 +212,7 @@ TEST_F(ScanWindows, PairScanWaitsForATableChecksItsBoxesAndSavesEdits)
     dialogs.answer(vbCancel);
     QTimer::singleShot(0, [] {
         if (auto *l = Windows::existing<frmLoadfile>(); l && l->isLoadedForm())
-            l->cmdCancel_Click();
+            QTest::mouseClick(l->cmdCancel, Qt::LeftButton);
     });
     QTest::mouseClick(w->cmdLoad, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown().last().text.endsWith("before it is replaced?"));
