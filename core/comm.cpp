@@ -25,7 +25,7 @@ void CommControl::setPacedByDefault(bool paced) { pacedDefault = paced; }
 CommControl::CommControl(QObject *parent) : QObject(parent), m_paced(pacedDefault)
 {
     m_wire.start();
-    connect(&m_port, &QSerialPort::readyRead, this, [this] { pull(); });
+    connect(&m_port, &QSerialPort::readyRead, this, [this] { pull(true); });
     connect(&m_port, &QSerialPort::bytesWritten, this, [] { wakeWaiters(); });
     connect(&m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
         if (e != QSerialPort::ResourceError && e != QSerialPort::WriteError && e != QSerialPort::ReadError)
@@ -44,7 +44,7 @@ CommControl::CommControl(QObject *parent) : QObject(parent), m_paced(pacedDefaul
         m_port.clearError();
         // Qt stops watching for input after a resource error; the next read
         // starts it again.
-        QMetaObject::invokeMethod(this, [this] { pull(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { pull(false); }, Qt::QueuedConnection);
     });
 }
 
@@ -128,7 +128,8 @@ bool CommControl::open()
     const char *name = ::ttyname(int(m_port.handle()));
     m_isPty = name && QByteArray(name).startsWith("/dev/pts/");
     m_lineFreeNs = m_wire.nsecsElapsed();
-    m_buffer.clear();
+    m_in.clear();
+    m_lastLook = lineMs();
     m_error.clear();
     return true;
 }
@@ -137,14 +138,13 @@ void CommControl::close()
 {
     if (m_port.isOpen())
         m_port.close();
-    m_buffer.clear();
+    m_in.clear();
     m_setAside.clear();
     m_owed.clear();
     m_textHeld.clear();
     m_handedCr = false;
     m_reports.clear();
     m_reportHeld = 0;
-    m_arrivalsAtText = -1;
 }
 
 bool CommControl::isOpen() const { return m_port.isOpen(); }
@@ -299,19 +299,36 @@ bool CommControl::waitLineFree()
     return !m_lost;
 }
 
-void CommControl::pull()
+void CommControl::pull(bool drained)
 {
     if (!m_port.isOpen())
         return;
-    QByteArray got = m_port.readAll();
+    const QByteArray got = m_port.readAll();
+    const qint64 now = lineMs();
     if (!got.isEmpty()) {
         m_arrivals += got.size();
-        const qsizetype from = m_buffer.size();
-        m_buffer += got;
+        const qsizetype from = m_in.size();
+        m_in.bytes += got;
+        m_in.came.insert(m_in.came.end(), size_t(got.size()), Came{m_lastLook, now});
         sortReports(from);
         boundInput();
         scheduleEvent();
     }
+    if (drained)
+        m_lastLook = now;
+}
+
+void CommControl::arrived(const QByteArray &bytes)
+{
+    m_in.bytes += bytes;
+    m_in.fit(lineMs());
+}
+
+QByteArray CommControl::takeArrived()
+{
+    QByteArray out = m_in.bytes;
+    m_in.clear();
+    return out;
 }
 
 void CommControl::setReportForm(std::optional<ReplyForm> form)
@@ -335,20 +352,37 @@ void CommControl::sortReports(qsizetype from)
     if (!m_reportForm)
         return;
     const ReplyForm &form = *m_reportForm;
-    // A report is sent whole, between two characters of text or around a
-    // reply, and ends in its CR whatever comes after it; its form (the lead
-    // and exactly its digits) is what tells it from text.
+    // A report is sent whole, as one run between two characters of text or
+    // around a reply, and ends in its CR whatever comes after it; its form
+    // (the lead and exactly its digits) and its pace tell it from text.
     from = std::max<qsizetype>(0, from - form.longest);
-    for (ReplySpot s = findReply(m_buffer, form, from, false, true); s.found();
-         s = findReply(m_buffer, form, s.at, false, true)) {
-        m_reports.append(m_buffer.mid(s.at, s.size));
-        m_buffer.remove(s.at, s.size);
+    for (ReplySpot s = findReply(m_in, form, from, false, true); s.found(); s = findReply(m_in, form, s.at, false, true)) {
+        m_reports.append(m_in.bytes.mid(s.at, s.size));
+        m_in.remove(s.at, s.size);
     }
     while (m_reports.size() > kReportsKept)
         m_reports.removeFirst();
-    const qsizetype begins = replyMayBegin(m_buffer, form);
-    if (begins >= 0)
-        m_reportHeld = m_buffer.size() - begins;
+    holdReportStart();
+}
+
+void CommControl::holdReportStart()
+{
+    m_reportHeld = 0;
+    if (!m_reportForm)
+        return;
+    const ReplyForm &form = *m_reportForm;
+    const qsizetype n = m_in.size();
+    const qint64 now = lineMs();
+    for (qsizetype at = replyMayBegin(m_in.bytes, form); at >= 0 && at < n;) {
+        // Still a report's start while what came of it came as one run and
+        // the rest may still come at the line's speed.
+        if (cameAsOneRun(m_in, at, n) && now - m_in.came[size_t(at)].got < qint64(form.longest + 1) * kRunByteMs) {
+            m_reportHeld = n - at;
+            return;
+        }
+        const qsizetype next = replyMayBegin(m_in.bytes.mid(at + 1), form);
+        at = next < 0 ? -1 : at + 1 + next;
+    }
 }
 
 void CommControl::boundInput()
@@ -359,18 +393,20 @@ void CommControl::boundInput()
     // Text owed to a receiving RTTY window is its own, whatever a read did
     // with it meanwhile.
     const int limit = m_keepDiscarded ? kTextInputLimit : Exchange::active() ? kHeldInputLimit : kIdleInputLimit;
-    if (m_buffer.size() > limit)
-        m_buffer.remove(0, m_buffer.size() - limit);
+    if (m_in.size() > limit)
+        m_in.remove(0, m_in.size() - limit);
     const int asideLimit = m_keepDiscarded ? kTextInputLimit : kHeldInputLimit;
     if (m_setAside.size() > asideLimit)
         m_setAside.remove(0, m_setAside.size() - asideLimit);
 }
 
-QByteArray CommControl::Input()
+QByteArray CommControl::Input() { return InputTimed().bytes; }
+
+LineText CommControl::InputTimed()
 {
     InBufferCount();
-    QByteArray out = m_buffer.left(readable());
-    m_buffer.remove(0, out.size());
+    LineText out = m_in.mid(0, readable());
+    m_in.remove(0, out.size());
     return out;
 }
 
@@ -379,9 +415,11 @@ int CommControl::InBufferCount()
     if (m_port.isOpen() && !m_lost) {
         // Lets the port take what the operating system holds without an event loop.
         m_port.waitForReadyRead(0);
-        pull();
+        pull(true);
     }
     restoreSetAside();
+    // A report's start that got no more of itself in time is text.
+    holdReportStart();
     return int(readable());
 }
 
@@ -389,13 +427,13 @@ void CommControl::clearInput()
 {
     InBufferCount();
     // What may be a report's start is the follower's, not the read's to discard.
-    QByteArray text = m_buffer.left(readable());
-    m_buffer.remove(0, text.size());
+    LineText text = m_in.mid(0, readable());
+    m_in.remove(0, text.size());
     if (m_keepDiscarded && Exchange::active() && !text.isEmpty()) {
         // A reply still owed may have come just before this: it is no text,
         // and the read about to start must not wait for it.
         dropOwedReplies(text, QByteArray(), textEndsInCr());
-        m_setAside += text;
+        m_setAside.append(text);
     }
     boundInput();
 }
@@ -493,7 +531,7 @@ void CommControl::setKeepDiscarded(bool keep)
     m_keepDiscarded = keep;
     if (!keep) {
         m_owed.clear();
-        m_buffer.prepend(m_textHeld);
+        m_in.prepend(m_textHeld);
         m_textHeld.clear();
     }
     restoreSetAside();
@@ -574,13 +612,13 @@ void CommControl::owedCame(const QByteArray &lead)
 bool CommControl::textEndsInCr() const
 {
     if (!m_setAside.isEmpty())
-        return m_setAside.back() == '\r';
+        return m_setAside.bytes.back() == '\r';
     if (!m_textHeld.isEmpty())
-        return m_textHeld.back() == '\r';
+        return m_textHeld.bytes.back() == '\r';
     return m_handedCr;
 }
 
-void CommControl::dropOwedReplies(QByteArray &text, const QByteArray &except, bool crBefore)
+void CommControl::dropOwedReplies(LineText &text, const QByteArray &except, bool crBefore)
 {
     dropExpiredOwed();
     for (Owed &o : m_owed) {
@@ -605,23 +643,16 @@ QByteArray CommControl::takeText()
 {
     const bool more = InBufferCount() > 0;
     const bool crBefore = m_handedCr;
-    QByteArray text = m_textHeld + Input();
+    LineText text = m_textHeld;
     m_textHeld.clear();
-    // What looked like a report's start and got no byte since the last
-    // reading is text: a report comes whole, at the line's speed.
-    if (m_reportHeld > 0 && !more && m_arrivals == m_arrivalsAtText) {
-        text += m_buffer;
-        m_buffer.clear();
-        m_reportHeld = 0;
-    }
-    m_arrivalsAtText = m_arrivals;
+    text.append(InputTimed());
     dropExpiredOwed();
     if (!m_owed.empty()) {
         dropOwedReplies(text, QByteArray(), crBefore);
         if (more) {
             qsizetype hold = text.size();
             for (const Owed &o : m_owed) {
-                const qsizetype begins = replyMayBegin(text, o.form);
+                const qsizetype begins = replyMayBegin(text.bytes, o.form);
                 if (begins >= 0)
                     hold = std::min(hold, begins);
             }
@@ -630,15 +661,15 @@ QByteArray CommControl::takeText()
         }
     }
     if (!text.isEmpty())
-        m_handedCr = text.back() == '\r';
-    return text;
+        m_handedCr = text.bytes.back() == '\r';
+    return text.bytes;
 }
 
-void CommControl::setAside(const QByteArray &bytes)
+void CommControl::setAside(const LineText &bytes)
 {
     if (!m_keepDiscarded || bytes.isEmpty())
         return;
-    m_setAside += bytes;
+    m_setAside.append(bytes);
     boundInput();
     restoreSetAside();
 }
@@ -647,7 +678,7 @@ void CommControl::restoreSetAside()
 {
     if (m_setAside.isEmpty() || Exchange::active())
         return;
-    m_buffer.prepend(m_setAside);
+    m_in.prepend(m_setAside);
     m_setAside.clear();
 }
 
@@ -661,14 +692,14 @@ void CommControl::scheduleEvent()
         this,
         [this] {
             m_eventPending = false;
-            if (m_buffer.isEmpty() && m_setAside.isEmpty() && m_reports.isEmpty())
+            if (m_in.isEmpty() && m_setAside.isEmpty() && m_reports.isEmpty())
                 return;
             restoreSetAside();
             // During a receiver exchange the bytes belong to the exchange; the
             // event is raised again when the exchange ends.
             if (Exchange::active()) {
                 Exchange::whenDone(this, [this] {
-                    if (!m_buffer.isEmpty() || !m_setAside.isEmpty() || !m_reports.isEmpty())
+                    if (!m_in.isEmpty() || !m_setAside.isEmpty() || !m_reports.isEmpty())
                         scheduleEvent();
                 });
                 return;

@@ -62,6 +62,8 @@ public:
     // Takes every waiting byte (dial reports and what may be the start of one
     // aside: see setReportForm).
     virtual QByteArray Input();
+    // As Input, with when each byte came off the line.
+    LineText InputTimed();
     // Number of waiting bytes; sees bytes that arrived even while no event
     // loop has run since.
     virtual int InBufferCount();
@@ -71,12 +73,16 @@ public:
     // ---- the line's readers ----
     // One line carries, at once, the replies owed to reads, the dial's
     // reports and the demodulator's decoded text; they are sorted here by
-    // their form, as they arrive, so that no reader takes another's bytes.
+    // their form and their pace, as they arrive, so that no reader takes
+    // another's bytes. The receiver sends a reply or a report as one run at
+    // the line's speed; the demodulator sends text a character at a time,
+    // and text keeps its bytes whatever their form (`cameAsOneRun`).
     // While the receiver reports its dial, `form` is that of one report: a
     // run of it ending in CR is a report wherever it comes (inside text,
     // before a read's reply, in what an exchange discards) and is kept for
     // takeReports(), never handed to Input() or the text; what may be the
-    // start of one waits for the rest. None: no reports are sorted out.
+    // start of one waits for the rest while it still may come as one run.
+    // None: no reports are sorted out.
     void setReportForm(std::optional<ReplyForm> form);
     // The reports sorted out since the last call, in order, each with its CR.
     QList<QByteArray> takeReports();
@@ -89,7 +95,7 @@ public:
     bool keepDiscarded() const { return m_keepDiscarded; }
     // Bytes an exchange took that were not its reply: while discarded bytes
     // are kept, they are handed back as discarded ones are.
-    void setAside(const QByteArray &bytes);
+    void setAside(const LineText &bytes);
 
     // ---- replies among decoded text ----
     // While the receiver streams decoded text, a reply queues behind the
@@ -103,7 +109,8 @@ public:
         Failed, // no reply: silence for `ms`, the total bound, a lost line
     };
     // As waitReply, but `look` tells what came, and the bound `ms` starts
-    // again whenever bytes come, up to `maxMs` in all.
+    // again whenever bytes come, up to `maxMs` in all. `look` may call
+    // Input() and InBufferCount(); what it takes is its own.
     WaitEnd waitReplyBehind(const std::function<Sighting()> &look, int ms, int settleMs, int maxMs);
     // Replies still owed to reads that stopped waiting while text streamed
     // in: when they come they are no text, wherever they come (inside
@@ -115,7 +122,7 @@ public:
     void owedCame(const QByteArray &lead);
     // Removes from `text` the first of each reply still owed (of any form
     // but `except`). `crBefore`: the byte before the text was a CR.
-    void dropOwedReplies(QByteArray &text, const QByteArray &except, bool crBefore);
+    void dropOwedReplies(LineText &text, const QByteArray &except, bool crBefore);
     // Whether the decoded text kept or handed over so far ends in CR (so a
     // reply may stand between that CR and its LF).
     bool textEndsInCr() const;
@@ -123,6 +130,8 @@ public:
     // What may be the start of one waits for the next reading, once: a
     // reading that finds nothing new hands everything over.
     QByteArray takeText();
+    // Now on the line's own clock, in ms (what `Came` counts in).
+    qint64 lineMs() const { return m_wire.elapsed(); }
 
     // ---- the line's pace ----
     // Whether writes wait for the modelled line (on unless switched off;
@@ -237,6 +246,12 @@ signals:
 protected:
     // Queues the receive event (subclasses that supply bytes call it too).
     void scheduleEvent();
+    // For subclasses that supply bytes themselves: bytes that came now, all
+    // that waits (taken or dropped), and how much waits.
+    void arrived(const QByteArray &bytes);
+    QByteArray takeArrived();
+    void dropArrived() { m_in.clear(); }
+    int arrivedCount() const { return int(m_in.size()); }
     // The port is gone: closes it and tells once.
     void loseLine();
     // Whether the device is gone or the system calls it hung up or broken
@@ -249,15 +264,21 @@ protected:
         m_toldBeforeReply = m_told;
         m_told = false;
     }
-    QByteArray m_buffer;
 
 private:
-    void pull();
+    // What came off the line and waits for its readers.
+    LineText m_in;
+    // `drained`: the device's input was read to its end just now, so a byte
+    // that comes later came after this moment.
+    void pull(bool drained);
     // Moves the whole reports among the bytes from `from` on out of the
     // input, and marks what may begin one at its end.
     void sortReports(qsizetype from);
     // The bytes readers may take now: the input less a report's start.
-    qsizetype readable() const { return m_buffer.size() - m_reportHeld; }
+    qsizetype readable() const { return m_in.size() - m_reportHeld; }
+    // Holds the end of the input that may still become a report sent as one
+    // run; what can no longer is text.
+    void holdReportStart();
     // Puts set-aside bytes back in front once no exchange runs.
     void restoreSetAside();
     void boundInput();
@@ -271,7 +292,7 @@ private:
     QString m_device;
     bool m_eventPending = false;
     bool m_keepDiscarded = false;
-    QByteArray m_setAside;
+    LineText m_setAside;
     struct Owed {
         ReplyForm form;
         int count = 0;
@@ -279,14 +300,13 @@ private:
     };
     std::vector<Owed> m_owed;
     void dropExpiredOwed();
-    QByteArray m_textHeld;
+    LineText m_textHeld;
     std::optional<ReplyForm> m_reportForm;
     QList<QByteArray> m_reports;
     // The end of the input that may be the start of a report.
     qsizetype m_reportHeld = 0;
-    // Arrivals at the last reading of text (a report's start that saw none
-    // since goes to the text).
-    qint64 m_arrivalsAtText = -1;
+    // When the device's input was last read to its end (lineMs).
+    qint64 m_lastLook = 0;
     // The last byte takeText handed over ends in CR.
     bool m_handedCr = false;
     // Bytes taken from the device since the port was made (a wait sees new ones).

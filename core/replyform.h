@@ -16,8 +16,48 @@
 #include <QByteArray>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tav {
+
+// When a byte came off the line, in ms on the port's own line clock: it was
+// there at the read that took it (`got`) and not yet at the read before
+// (`after`). Bytes one late read took together share both.
+struct Came {
+    qint64 after = 0;
+    qint64 got = 0;
+};
+
+// Bytes as they came off the line, each with when it came: what tells the
+// receiver's replies and reports, sent as one run at the line's speed, from
+// the demodulator's text, which comes a character at a time.
+struct LineText {
+    QByteArray bytes;
+    std::vector<Came> came;
+
+    qsizetype size() const { return bytes.size(); }
+    bool isEmpty() const { return bytes.isEmpty(); }
+    void append(const LineText &t);
+    void prepend(const LineText &t);
+    void remove(qsizetype at, qsizetype n);
+    LineText mid(qsizetype at, qsizetype n = -1) const;
+    void truncate(qsizetype n) { remove(n, size() - n); }
+    void clear();
+    // Bytes appended without their times came together at `now`.
+    void fit(qint64 now);
+};
+
+// The demodulator's fastest character (75 baud, 7.5 bits) ...
+inline constexpr int kTextCharMinMs = 100;
+// ... and, well below it, what a byte of one run at the line's speed may
+// take at most on average (4800 baud: 2 ms; 1200 baud: 8 ms).
+inline constexpr int kRunByteMs = 30;
+
+// Whether bytes [from, to) of `t` came as one run at the line's speed rather
+// than a character at a time: they may all have come within `kRunByteMs` a
+// byte. A run one late read took at once cannot be told from one the
+// receiver sent at once, and counts as one.
+bool cameAsOneRun(const LineText &t, qsizetype from, qsizetype to);
 
 struct ReplyForm {
     // What every reply of the form starts with ("M", "L199"); replies with
@@ -50,6 +90,10 @@ struct ReplySpot {
 // (`crBefore` stands for the byte before the text). With `anyCr`, at any
 // CR, whatever follows it.
 ReplySpot findReply(const QByteArray &text, const ReplyForm &form, qsizetype from = 0, bool crBefore = false,
+                    bool anyCr = false);
+// As above among bytes that came off the line: only a run that came as one
+// (`cameAsOneRun`, its CR included) is a reply; the form alone is not.
+ReplySpot findReply(const LineText &text, const ReplyForm &form, qsizetype from = 0, bool crBefore = false,
                     bool anyCr = false);
 
 // Where a reply of `form` may begin at the end of `text` that has not come

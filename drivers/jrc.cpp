@@ -142,7 +142,8 @@ void JrcDriver::followDial(bool on)
     Receiver::hold(this, true);
     // From the report that answers "I1" on, the line sorts every report out
     // of the text and the replies.
-    m_port.setReportForm(dialReportForm(model().dialReportDigits));
+    const RxModel &m = model();
+    m_port.setReportForm(dialReportForm(m.dialReportDigits, m.dialReportTail, m.freqMinKHz, m.freqMaxKHz));
     send(QStringLiteral("I1"));
     if (const char *knob = model().dialFree) {
         send(QLatin1String(knob));
@@ -313,6 +314,25 @@ bool JrcDriver::collectReply(QString &reply, int n)
     return ok;
 }
 
+ReplySpot JrcDriver::garbledRun(const LineText &text)
+{
+    // All of `text` came after the command. Decoded text comes a character
+    // at a time, and a line of it ends in CR LF; the receiver's answer is a
+    // run at the line's speed ending in a CR of its own.
+    const qsizetype n = text.size();
+    for (qsizetype cr = text.bytes.indexOf('\r'); cr >= 0; cr = text.bytes.indexOf('\r', cr + 1)) {
+        if (cr + 1 < n && text.bytes[cr + 1] == '\n')
+            continue;
+        qsizetype at = cr;
+        while (at > 0 && text.bytes[at - 1] != '\r' && text.bytes[at - 1] != '\n' &&
+               text.came[size_t(at)].got - text.came[size_t(at - 1)].got < kRunByteMs)
+            --at;
+        if (cr - at >= 2 && cameAsOneRun(text, at, cr + 1))
+            return {at, cr + 1 - at, cr + 1 == n};
+    }
+    return {};
+}
+
 bool JrcDriver::pickReply(QString &reply, const ReplyForm &form)
 {
     using Sighting = CommControl::Sighting;
@@ -321,7 +341,7 @@ bool JrcDriver::pickReply(QString &reply, const ReplyForm &form)
     // form that gave up comes before this one.
     const int owed = m_port.owedReplies(form.lead);
     const bool crBefore = m_port.textEndsInCr();
-    QByteArray text;
+    LineText text;
     std::vector<ReplySpot> spots;
     // Spots that could as well be lines of text: the reply came just before
     // a bare LF of the text.
@@ -341,7 +361,7 @@ bool JrcDriver::pickReply(QString &reply, const ReplyForm &form)
     };
     auto look = [&] {
         if (m_port.InBufferCount() > 0)
-            text += m_port.Input();
+            text.append(m_port.InputTimed());
         m_port.dropOwedReplies(text, form.lead, crBefore);
         spots.clear();
         lineShaped = false;
@@ -365,6 +385,11 @@ bool JrcDriver::pickReply(QString &reply, const ReplyForm &form)
         wrong = owed == 0 && form.wrong ? findReply(text, *form.wrong, 0, crBefore) : ReplySpot{};
         if (wrong.found())
             return !wrong.open && stood(-1) ? Sighting::Yes : Sighting::Maybe;
+        // A run the receiver sent in answer, of no form it gives: a wrong
+        // answer now, not a reason to wait for the text to go quiet.
+        wrong = garbledRun(text);
+        if (wrong.found())
+            return wrong.open ? Sighting::Maybe : Sighting::Yes;
         return Sighting::No;
     };
     const WaitEnd end = m_port.waitReplyBehind(look, kReplyTimeoutMs, kTextCharMs, kReplyBehindTextMs);
@@ -376,7 +401,7 @@ bool JrcDriver::pickReply(QString &reply, const ReplyForm &form)
     }
     if (spots.empty()) {
         // Taken out of the text; the caller finds that it does not fit.
-        reply = QString::fromLatin1(text.mid(wrong.at, wrong.size));
+        reply = QString::fromLatin1(text.bytes.mid(wrong.at, wrong.size));
         text.remove(wrong.at, wrong.size);
         m_port.setAside(text);
         return true;
@@ -385,7 +410,7 @@ bool JrcDriver::pickReply(QString &reply, const ReplyForm &form)
         // The newest is this read's: what came before it of the same shape
         // was owed, as far as anything was, or is text.
         const size_t mine = spots.size() - 1;
-        reply = QString::fromLatin1(text.mid(spots[mine].at, spots[mine].size));
+        reply = QString::fromLatin1(text.bytes.mid(spots[mine].at, spots[mine].size));
         text.remove(spots[mine].at, spots[mine].size);
         for (size_t i = std::min<size_t>(size_t(owed), mine); i-- > 0;)
             text.remove(spots[i].at, spots[i].size);
@@ -397,7 +422,7 @@ bool JrcDriver::pickReply(QString &reply, const ReplyForm &form)
     // or the bound ran out on fewer: the newest is this read's, and while
     // text still came, the rest are owed yet.
     const size_t mine = end == WaitEnd::Seen ? size_t(owed) : spots.size() - 1;
-    reply = QString::fromLatin1(text.mid(spots[mine].at, spots[mine].size));
+    reply = QString::fromLatin1(text.bytes.mid(spots[mine].at, spots[mine].size));
     for (size_t i = mine + 1; i-- > 0;)
         text.remove(spots[i].at, spots[i].size);
     if (end == WaitEnd::Cut)

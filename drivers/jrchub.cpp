@@ -59,7 +59,7 @@ QString nrd545Mfacode(int mode)
     }
 }
 
-ReplyForm dialReportForm(int digits)
+ReplyForm dialReportForm(int digits, int tail, double minKHz, double maxKHz)
 {
     const auto digitsFrom1 = [](const QByteArray &b) {
         for (qsizetype i = 1; i < b.size(); ++i)
@@ -67,7 +67,19 @@ ReplyForm dialReportForm(int digits)
                 return false;
         return b.startsWith('I');
     };
-    return {"I", 1 + digits, [digitsFrom1, digits](const QByteArray &b) { return b.size() == 1 + digits && digitsFrom1(b); },
+    // Where text came in one piece, its pace says nothing: a "report" of a
+    // frequency the receiver cannot be tuned to is text all the same.
+    const auto holdable = [=](const QByteArray &b) {
+        const qsizetype at = b.size() + 1 - tail - 8;
+        if (at < 1)
+            return false;
+        const double kHz = b.mid(at, 8).toLongLong() / 1000.0;
+        return kHz >= minKHz && kHz <= maxKHz;
+    };
+    return {"I", 1 + digits,
+            [digitsFrom1, holdable, digits](const QByteArray &b) {
+                return b.size() == 1 + digits && digitsFrom1(b) && holdable(b);
+            },
             nullptr, [digitsFrom1, digits](const QByteArray &b) { return b.size() <= 1 + digits && digitsFrom1(b); }};
 }
 

@@ -28,9 +28,11 @@ std::optional<JrcModeSetting> nrd545ModeSetting(const QString &code);
 QString nrd535Mfacode(int mode);
 QString nrd545Mfacode(int mode);
 
-// The whole form of a dial report: "I", exactly `digits` digits, CR. The
-// line sorts runs of it out of whatever else comes (RTTY text, replies).
-ReplyForm dialReportForm(int digits);
+// The whole form of a dial report: "I", exactly `digits` digits, CR, the
+// frequency in the 8 digits `tail` characters before the end (the CR
+// counted) within the receiver's range. The line sorts runs of it out of
+// whatever else comes (RTTY text, replies).
+ReplyForm dialReportForm(int digits, int tail, double minKHz, double maxKHz);
 
 // Collects dial reports across pieces of received text.
 class JrcDialReports {

@@ -27,20 +27,15 @@ public:
             arrive(responder(bytes));
         return true;
     }
-    QByteArray Input() override
-    {
-        QByteArray out;
-        out.swap(m_buffer);
-        return out;
-    }
-    int InBufferCount() override { return int(m_buffer.size()); }
-    void clearInput() override { m_buffer.clear(); }
+    QByteArray Input() override { return takeArrived(); }
+    int InBufferCount() override { return arrivedCount(); }
+    void clearInput() override { dropArrived(); }
     // Bytes arriving from the receiver.
     void arrive(const QByteArray &bytes)
     {
         if (bytes.isEmpty())
             return;
-        m_buffer += bytes;
+        arrived(bytes);
         scheduleEvent();
     }
 
