@@ -1453,11 +1453,14 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
         EXPECT_TRUE(inside) << "the tick fell inside the clock read";
         tavtest::pump(200);
     };
-    // The RTTY window started with a capture into `name`, its reading running.
-    auto captureRtty = [](const QString &name) {
+    // The RTTY window started with a capture into `name`, its reading running
+    // (at the speed of the button `baud`, where one is given).
+    auto captureRtty = [](const QString &name, int baud = -1) {
         auto *rtty = Windows::get<frmRtty>();
         rtty->load();
         tavtest::pump(30);
+        if (baud >= 0)
+            QTest::mouseClick(rtty->cmdBaud[size_t(baud)], Qt::LeftButton);
         tavtest::answerSaveDialog(name);
         rtty->cmdSave[1]->click();
         EXPECT_TRUE(rtty->capturing());
@@ -1667,6 +1670,121 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
         EXPECT_TRUE(boxes.seen.isEmpty());
         EXPECT_EQ(captured(rtty, QStringLiteral("rty_lf.txt")), QStringLiteral("RYRYCQ CQDE XYZ"));
     };
+    // Lines in a dial report's form, decoded a character at a time at each
+    // speed in both orders of Start and Dial, and one sent at once beyond the
+    // receiver's range: text, whole in the capture, moving no frequency,
+    // while a turn of the dial is still followed.
+    auto reportShapedText = [&](UsersLine &rig, BoxKeys &boxes) {
+        rig.pty->setFault(sim::Fault::None);
+        auto &emu = dynamic_cast<sim::JrcEmulator &>(*rig.emu);
+        auto *tr = Windows::get<frmTracking>();
+        if (!tr->isLoadedForm())
+            tr->load();
+        const bool nrd535 = GetParam() == 2;
+        const QString held = nrd535 ? QStringLiteral("I004012345670") : QStringLiteral("I0000015555000001");
+        const QString beyond = nrd535 ? QStringLiteral("I004999999990") : QStringLiteral("I0000099999999001");
+        const struct {
+            int baud;
+            bool dialFirst;
+            const char *how;
+            QString line;
+        } ways[] = {{2, true, "rtty", held}, {2, false, "rtty", held}, {1, true, "rtty", held},
+                    {0, false, "rtty", held}, {2, true, "rttyburst", beyond}};
+        int n = 0;
+        for (const auto &w : ways) {
+            SCOPED_TRACE(n);
+            const QString name = QStringLiteral("rty_form%1.txt").arg(n++);
+            const auto follow = [&] {
+                tr->optMousedial->select(1);
+                tavtest::pump(50);
+            };
+            if (w.dialFirst)
+                follow();
+            auto *rtty = captureRtty(name, w.baud);
+            if (!w.dialFirst)
+                follow();
+            tavtest::pump(50);
+            EXPECT_EQ(emu.rtty, 1);
+            const QString shown = panel->txtFrequencyA->text(), tracked = tr->txtFrequencyA->text();
+            rig.emu->control(QLatin1String(w.how) + QStringLiteral(" de ") + w.line + QStringLiteral("\\r\\nk"));
+            ASSERT_TRUE(tavtest::waitFor([&] { return emu.rttyWaiting() == 0 && rig.pty->pendingOut() == 0; }));
+            tavtest::pump(300);
+            EXPECT_EQ(panel->txtFrequencyA->text(), shown) << "text moves no frequency";
+            EXPECT_EQ(tr->txtFrequencyA->text(), tracked);
+            const qint64 hz = 7205000 + 1000 * n;
+            emu.dial(hz);
+            EXPECT_TRUE(tavtest::waitFor([&] { return G.rxfreqnow == hz / 1000.0; })) << "the dial is still followed";
+            tr->optMousedial->select(0);
+            tavtest::pump(50);
+            EXPECT_EQ(captured(rtty, name), QStringLiteral("DE ") + w.line + QStringLiteral("K"));
+        }
+        EXPECT_TRUE(boxes.seen.isEmpty());
+    };
+    // A line of text that ends in an S-meter reply's form, decoded beside
+    // S-meter reads whose reply comes late, never comes, or is still owed:
+    // a read takes the receiver's own reply or fails, and the text is whole.
+    auto replyShapedText = [&](UsersLine &rig, BoxKeys &) {
+        rig.pty->setFault(sim::Fault::None);
+        auto &emu = dynamic_cast<sim::JrcEmulator &>(*rig.emu);
+        auto *rtty = captureRtty(QStringLiteral("rty_m123.txt"), 2);
+        Receiver *rx = frmWelcome::instance()->hub().hubReceiver();
+        ASSERT_TRUE(rx);
+        rig.emu->control(QStringLiteral("smeter 113"));
+        const float want = GetParam() == 2 ? clsNRD535::smeterFromRaw(113) : clsNRD545::smeterFromRaw(113);
+        const auto line = [&] { rig.emu->control(QStringLiteral("rtty temp m123\\r\\n")); };
+        // Late: the receiver takes the read's command only once the line has
+        // been decoded, while more text comes.
+        rig.pty->setStalled(true);
+        rig.emu->control(QStringLiteral("rtty temp m123\\r\\nryry ryry ryry ryry\\r\\n"));
+        QTimer::singleShot(2700, [&] { rig.pty->setStalled(false); });
+        std::optional<float> got = rx->readSmeter();
+        EXPECT_TRUE(got && *got == want) << "the late reply, not the text";
+        // Never: the read fails; then its reply is owed while another line comes.
+        rig.pty->setStalled(true);
+        line();
+        got = rx->readSmeter();
+        EXPECT_EQ(got, std::nullopt) << "no reply, whatever the text holds: " << got.value_or(-1);
+        line();
+        EXPECT_TRUE(tavtest::waitFor([&] { return emu.rttyWaiting() == 0; }));
+        tavtest::pump(300);
+        rig.pty->setStalled(false);
+        tavtest::pump(300);
+        EXPECT_EQ(captured(rtty, QStringLiteral("rty_m123.txt")), QStringLiteral("TEMP M123RYRY RYRY RYRY RYRYTEMP M123TEMP M123"));
+    };
+    // A garbled reply while text comes a character at a time is a wrong
+    // answer at once, stays out of the text, and the text goes on whole.
+    auto garbledDuringText = [&](UsersLine &rig, BoxKeys &boxes) {
+        rig.pty->setFault(sim::Fault::None);
+        auto &emu = dynamic_cast<sim::JrcEmulator &>(*rig.emu);
+        auto *rtty = captureRtty(QStringLiteral("rty_garbled.txt"), 2);
+        // The S-meter reply garbled as "garbage" garbles it, the text left as it is.
+        bool garble = false;
+        auto send = rig.emu->send;
+        rig.emu->send = [&, send](QByteArray b) {
+            if (garble && b.startsWith('M') && b.endsWith('\r')) {
+                b.fill('?');
+                b.back() = '\r';
+            }
+            send(b);
+        };
+        const QString text = QStringLiteral("ryry de dl0xyz ryry de dl0xyz ryry de dl0xyz k");
+        rig.emu->control(QStringLiteral("rtty ") + text + QStringLiteral("\\r\\n"));
+        tavtest::pump(300);
+        garble = true;
+        EXPECT_EQ(frmWelcome::instance()->hub().hubReceiver()->readSmeter(), std::nullopt);
+        garble = false;
+        EXPECT_TRUE(rxPort().lastReplyRejected()) << "a wrong answer";
+        EXPECT_GT(emu.rttyWaiting(), 10) << "told long before the text ended";
+        panel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+        emu.cur.hz = 7100000;
+        QTest::keyClick(panel->windowHandle(), Qt::Key_F5);
+        EXPECT_EQ(panel->txtFrequencyA->text(), QStringLiteral("7100.000")) << "the receiver answers again";
+        EXPECT_TRUE(tavtest::waitFor([&] { return emu.rttyWaiting() == 0; }));
+        rig.emu->send = send;
+        EXPECT_EQ(captured(rtty, QStringLiteral("rty_garbled.txt")), text.toUpper());
+        EXPECT_TRUE(boxes.seen.isEmpty());
+    };
     const Row rows[] = {
         {"clock read vs S-meter tick", 1,
          [&](UsersLine &rig, BoxKeys &boxes) {
@@ -1860,6 +1978,12 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
              clock->unload();
              EXPECT_TRUE(boxes.seen.isEmpty());
          }},
+        {"a line in a report's form at 45, 50 and 75 baud and at once", 2, reportShapedText},
+        {"a line in a report's form at 45, 50 and 75 baud and at once", 4, reportShapedText},
+        {"a line ending in a reply's form beside late, missing and owed replies", 2, replyShapedText},
+        {"a line ending in a reply's form beside late, missing and owed replies", 4, replyShapedText},
+        {"a garbled reply while text comes", 2, garbledDuringText},
+        {"a garbled reply while text comes", 4, garbledDuringText},
         {"dial following with the user's lock on", 2, dialFollowing(1)},
         {"dial following with the lock off", 2, dialFollowing(0)},
         {"dial following through an S-meter run, a list scan and a Load", 2, dialThroughTools},
