@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tav {
 
@@ -359,12 +360,21 @@ void CommControl::boundInput()
     // Text owed to a receiving RTTY window is its own, whatever a read did
     // with it meanwhile.
     const int limit = m_keepDiscarded ? kTextInputLimit : Exchange::active() ? kHeldInputLimit : kIdleInputLimit;
-    if (m_buffer.size() > limit)
+    // Text cut is counted, so the window can say in its capture that some is missing.
+    if (m_buffer.size() > limit) {
+        if (m_keepDiscarded)
+            m_textDropped += m_buffer.size() - limit;
         m_buffer.remove(0, m_buffer.size() - limit);
+    }
     const int asideLimit = m_keepDiscarded ? kTextInputLimit : kHeldInputLimit;
-    if (m_setAside.size() > asideLimit)
+    if (m_setAside.size() > asideLimit) {
+        if (m_keepDiscarded)
+            m_textDropped += m_setAside.size() - asideLimit;
         m_setAside.remove(0, m_setAside.size() - asideLimit);
+    }
 }
+
+qint64 CommControl::takeTextDropped() { return std::exchange(m_textDropped, 0); }
 
 QByteArray CommControl::Input()
 {

@@ -123,6 +123,9 @@ public:
     // What may be the start of one waits for the next reading, once: a
     // reading that finds nothing new hands everything over.
     QByteArray takeText();
+    // Bytes of kept text dropped, oldest first, at kTextInputLimit since the
+    // last call; the count starts again at 0.
+    qint64 takeTextDropped();
 
     // ---- the line's pace ----
     // Whether writes wait for the modelled line (on unless switched off;
@@ -280,6 +283,7 @@ private:
     std::vector<Owed> m_owed;
     void dropExpiredOwed();
     QByteArray m_textHeld;
+    qint64 m_textDropped = 0;
     std::optional<ReplyForm> m_reportForm;
     QList<QByteArray> m_reports;
     // The end of the input that may be the start of a report.
