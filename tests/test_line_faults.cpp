@@ -1863,6 +1863,10 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
              rig.emu->log = nullptr;
              EXPECT_EQ(runOut() - runOutBefore, 1) << "one character's time waited for, once";
              EXPECT_EQ(rtty->lblRy[13]->text(), QStringLiteral("DE K"));
+             // What comes while stopped belongs to no reception.
+             rig.pty->sendToProgram("zz");
+             ASSERT_TRUE(tavtest::waitFor([&] { return rig.pty->pendingOut() == 0; }));
+             tavtest::pump(30);
              QTest::mouseClick(rtty->cmdStart, Qt::LeftButton);
              rtty->tmrGetRTTY.stop();
              receive(QStringLiteral("runw2 second reception\\r\\n"));
