@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tav {
 
@@ -393,12 +394,21 @@ void CommControl::boundInput()
     // Text owed to a receiving RTTY window is its own, whatever a read did
     // with it meanwhile.
     const int limit = m_keepDiscarded ? kTextInputLimit : Exchange::active() ? kHeldInputLimit : kIdleInputLimit;
-    if (m_in.size() > limit)
+    // Text cut is counted, so the window can say in its capture that some is missing.
+    if (m_in.size() > limit) {
+        if (m_keepDiscarded)
+            m_textDropped += m_in.size() - limit;
         m_in.remove(0, m_in.size() - limit);
+    }
     const int asideLimit = m_keepDiscarded ? kTextInputLimit : kHeldInputLimit;
-    if (m_setAside.size() > asideLimit)
+    if (m_setAside.size() > asideLimit) {
+        if (m_keepDiscarded)
+            m_textDropped += m_setAside.size() - asideLimit;
         m_setAside.remove(0, m_setAside.size() - asideLimit);
+    }
 }
+
+qint64 CommControl::takeTextDropped() { return std::exchange(m_textDropped, 0); }
 
 QByteArray CommControl::Input() { return InputTimed().bytes; }
 

@@ -132,6 +132,9 @@ public:
     QByteArray takeText();
     // Now on the line's own clock, in ms (what `Came` counts in).
     qint64 lineMs() const { return m_wire.elapsed(); }
+    // Bytes of kept text dropped, oldest first, at kTextInputLimit since the
+    // last call; the count starts again at 0.
+    qint64 takeTextDropped();
 
     // ---- the line's pace ----
     // Whether writes wait for the modelled line (on unless switched off;
@@ -301,6 +304,7 @@ private:
     std::vector<Owed> m_owed;
     void dropExpiredOwed();
     LineText m_textHeld;
+    qint64 m_textDropped = 0;
     std::optional<ReplyForm> m_reportForm;
     QList<QByteArray> m_reports;
     // The end of the input that may be the start of a report.

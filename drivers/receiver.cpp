@@ -230,8 +230,11 @@ bool Receiver::rttyOff(const QObject *tool)
         return false;
     // Taken even when the command did not go out: the reception then learns
     // at the work's end that the demodulator cannot be switched on again.
-    if (g_reception && tool)
+    if (g_reception && tool && !g_rttyTakers.contains(tool)) {
         g_rttyTakers.insert(tool);
+        if (g_rttyTakers.size() == 1)
+            g_reception->receptionTaken(tool);
+    }
     return switchRttyOff();
 }
 

@@ -298,6 +298,9 @@ public:
 class RttyReception {
 public:
     virtual ~RttyReception() = default;
+    // The first tool has taken the demodulator for its work: the text the
+    // reception gets has a gap from here until it is given back.
+    virtual void receptionTaken(const QObject * /*tool*/) {}
     // The work of every tool that took the demodulator is over: the
     // reception goes on with the demodulator switched on again, or ends and
     // says why. `tool` is the last of them; `failureTold`: it has just told

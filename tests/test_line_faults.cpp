@@ -1959,6 +1959,71 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
              const QString got = captured(rtty, QStringLiteral("rty_long.txt"));
              EXPECT_TRUE(got == sent) << "captured " << got.size() << " of " << sent.size() << " characters";
          }},
+        {"RTTY text decoded as Stop goes out", 2,
+         [&](UsersLine &rig, BoxKeys &boxes) {
+             rig.pty->setFault(sim::Fault::None);
+             auto *rtty = captureRtty(QStringLiteral("rty_two.txt"));
+             rtty->tmrGetRTTY.stop();
+             const auto receive = [&](const QString &text) {
+                 rig.emu->control(QStringLiteral("rttyburst ") + text);
+                 ASSERT_TRUE(tavtest::waitFor([&] { return rig.pty->pendingOut() == 0; }));
+                 tavtest::pump(30);
+                 rtty->tmrGetRTTY_Timer();
+             };
+             receive(QStringLiteral("runw1 first reception\\r\\nde "));
+             // The demodulator's last character comes as it takes the switch-off.
+             rig.emu->log = [&](const QString &line) {
+                 if (line.startsWith(QLatin1String("X0")))
+                     rig.pty->sendToProgram("k");
+             };
+             const qint64 runOutBefore = runOut();
+             QTest::mouseClick(rtty->cmdStop, Qt::LeftButton);
+             rig.emu->log = nullptr;
+             EXPECT_EQ(runOut() - runOutBefore, 1) << "one character's time waited for, once";
+             EXPECT_EQ(rtty->lblRy[13]->text(), QStringLiteral("DE K"));
+             // What comes while stopped belongs to no reception.
+             rig.pty->sendToProgram("zz");
+             ASSERT_TRUE(tavtest::waitFor([&] { return rig.pty->pendingOut() == 0; }));
+             tavtest::pump(30);
+             QTest::mouseClick(rtty->cmdStart, Qt::LeftButton);
+             rtty->tmrGetRTTY.stop();
+             receive(QStringLiteral("runw2 second reception\\r\\n"));
+             QTest::mouseClick(rtty->cmdStop, Qt::LeftButton);
+             QFile f(G.filedirs[FileKind::Rtty] + QStringLiteral("rty_two.txt"));
+             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             const QByteArray all = f.readAll();
+             EXPECT_TRUE(all.contains("/Nor\r\n \r\nRUNW1 FIRST RECEPTION\r\nDE K\r\n \r\nStop at")) << all.toStdString();
+             EXPECT_TRUE(all.contains("/Nor\r\n \r\nRUNW2 SECOND RECEPTION\r\n \r\nStop at")) << all.toStdString();
+             EXPECT_TRUE(boxes.seen.isEmpty());
+         }},
+        {"RTTY text above what is kept unread", 4,
+         [&](UsersLine &rig, BoxKeys &boxes) {
+             rig.pty->setFault(sim::Fault::None);
+             auto *rtty = captureRtty(QStringLiteral("rty_flood.txt"));
+             rtty->tmrGetRTTY.stop();
+             QString burst;
+             for (int i = 0; i < 17000; ++i)
+                 burst += QStringLiteral("x%1 ").arg(i, 5, 10, QLatin1Char('0')) + QString(57, QLatin1Char('y'))
+                     + QStringLiteral("\\r\\n");
+             rig.emu->control(QStringLiteral("rttyburst ") + burst);
+             ASSERT_TRUE(tavtest::waitFor([&] { return rig.pty->pendingOut() == 0; }, 20000));
+             tavtest::pump(50);
+             rtty->tmrGetRTTY_Timer();
+             QString sent = burst.toUpper();
+             sent.replace(QStringLiteral("\\R\\N"), QStringLiteral("\r\n"));
+             const qsizetype dropped = sent.size() - CommControl::kTextInputLimit;
+             ASSERT_GT(dropped, 0);
+             QString kept = sent.mid(dropped);
+             kept.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+             const QString got = captured(rtty, QStringLiteral("rty_flood.txt"));
+             const QString mark =
+                 QStringLiteral(" : %1 characters lost, more text waited unread than is kept").arg(dropped);
+             EXPECT_TRUE(got.startsWith(QLatin1String("Not received at UTC : "))) << got.left(200).toStdString();
+             const qsizetype at = got.indexOf(mark);
+             EXPECT_GT(at, 0) << got.left(200).toStdString();
+             EXPECT_TRUE(got.mid(at + mark.size()) == kept) << "the newest text is all there after the gap";
+             EXPECT_TRUE(boxes.seen.isEmpty());
+         }},
         {"dial report just before a clock read", 2,
          [&](UsersLine &rig, BoxKeys &boxes) {
              rig.pty->setFault(sim::Fault::None);
@@ -2054,6 +2119,9 @@ TEST_P(ToldOnceLine, EachFailureIsToldOnceAndRightly)
             rtty->tmrGetRTTY_Timer();
         };
         received(QStringLiteral("cq cq de dl0xyz\\r\\n"));
+        // Decoded as the Fetch starts, not yet read: before the gap.
+        emu.control(QStringLiteral("rttyburst pse k"));
+        EXPECT_TRUE(tavtest::waitFor([&] { return rig.pty->pendingOut() == 0; }));
         auto *mm = memman(rig);
         QTest::mouseClick(mm->cmdFetch, Qt::LeftButton);
         EXPECT_EQ(emu.rtty, 1) << "switched on again for the window still receiving";
@@ -2061,12 +2129,19 @@ TEST_P(ToldOnceLine, EachFailureIsToldOnceAndRightly)
         EXPECT_TRUE(rtty->receiving());
         EXPECT_TRUE(rtty->cmdStop->isEnabled());
         received(QStringLiteral("qru de dl0xyz\\r\\n"));
-        EXPECT_EQ(rtty->lblRy[12]->text(), QStringLiteral("CQ CQ DE DL0XYZ"));
+        EXPECT_EQ(rtty->lblRy[11]->text(), QStringLiteral("CQ CQ DE DL0XYZ"));
+        EXPECT_EQ(rtty->lblRy[12]->text(), QStringLiteral("PSE K"));
         EXPECT_EQ(rtty->lblRy[13]->text(), QStringLiteral("QRU DE DL0XYZ"));
         QTest::mouseClick(rtty->cmdStop, Qt::LeftButton);
         QFile f(G.filedirs[FileKind::Rtty] + QStringLiteral("rty_fetch.txt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(f.readAll().contains("75/425/Nor\r\n \r\nCQ CQ DE DL0XYZ\r\nQRU DE DL0XYZ\r\n \r\nStop at"));
+        // The gap the Fetch left is told where it was.
+        const QString all = QString::fromLatin1(f.readAll());
+        EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral(
+            "75/425/Nor\r\n \r\nCQ CQ DE DL0XYZ\r\nPSE K\r\nNot received from UTC : \\d+ \\w+ \\d+  \\d\\d:\\d\\d to "
+            "UTC : \\d+ \\w+ \\d+  \\d\\d:\\d\\d : RTTY off for the work of the Memory Management window\r\n"
+            "QRU DE DL0XYZ\r\n \r\nStop at"))))
+            << all.toStdString();
     };
     // The RTTY window capturing into `name`, receiving when `start`.
     auto rttyWindow = [](const QString &name, bool start) {

@@ -1,7 +1,7 @@
 // The RTTY window opened from the NRD-545 panel's Direct menu, sharing the
 // serial line with the panel: the capture header takes the panel's frequency,
 // decoded text survives the panel's own reading of the receiver, and closing
-// the panel switches RTTY off without Stop lines.
+// the panel switches RTTY off and ends the capture with the Stop lines.
 #include "core/filekinds.h"
 #include "hub/frmSavefile.h"
 #include "core/tables.h"
@@ -54,9 +54,9 @@ TEST_F(Nrd545Rig, RttyFromTheDirectMenuWorksBesideThePanel)
     const QByteArray expected = (QStringLiteral(" \r\nStart at LT : ") + lt + QStringLiteral("   UTC : ") + utc
                                  + QStringLiteral("\r\nFreq : 9650.000  Bd/shift/pol : 50/425/Nor\r\n \r\n"))
                                     .toLatin1()
-        + "RYRY \r\n";
+        + "RYRY \r\n" + rttyStopLines(G.lttext, G.utctext).join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
     QFile capture(rttyCaptureFile().fileName());
     ASSERT_TRUE(capture.fileName().endsWith(QStringLiteral("rty_panel.txt")));
     ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
-    EXPECT_EQ(capture.readAll(), expected) << "no Stop lines from the close";
+    EXPECT_EQ(capture.readAll(), expected) << "the close ends the reception as Stop does";
 }

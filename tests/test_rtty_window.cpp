@@ -378,7 +378,7 @@ TEST_P(RttyWindow, CaptureWhileAStatusReadRunsLosesNothing)
     EXPECT_TRUE(dir.read(QStringLiteral("RTTY/rty_st.txt")).contains("\r\n \r\nCQ CQ DE DL0XYZ\r\n \r\nStop at"));
 }
 
-TEST_P(RttyWindow, ClosingWhileReceivingSwitchesRttyOffWithoutStopLines)
+TEST_P(RttyWindow, ClosingWhileReceivingSwitchesRttyOffAndEndsWithStopLines)
 {
     open();
     answerSave(QStringLiteral("rty_c.txt"));
@@ -386,7 +386,7 @@ TEST_P(RttyWindow, ClosingWhileReceivingSwitchesRttyOffWithoutStopLines)
     start();
     decode(QStringLiteral("abc"), 3);
     w->tmrGetRTTY_Timer();
-    decode(QStringLiteral("\\n"), 1);
+    decode(QStringLiteral("\\nde"), 3);
     w->tmrGetRTTY_Timer();
     pty->clearReceived();
     w->close();
@@ -397,8 +397,9 @@ TEST_P(RttyWindow, ClosingWhileReceivingSwitchesRttyOffWithoutStopLines)
     EXPECT_FALSE(rttyCaptureFile().isOpen());
     EXPECT_FALSE(w->tmrGetRTTY.isActive());
     const QByteArray file = dir.read(QStringLiteral("RTTY/rty_c.txt"));
-    EXPECT_TRUE(file.endsWith(" \r\nABC\r\n")) << file.toStdString();
-    EXPECT_FALSE(file.contains("Stop at"));
+    EXPECT_TRUE(file.endsWith(QByteArray(" \r\nABC\r\nDE\r\n \r\nStop at LT : ") + kLt + "   UTC : " + kUtc
+                              + "\r\n \r\n"))
+        << file.toStdString();
     EXPECT_FALSE(comm().keepDiscarded());
 
     // Opened again it starts afresh and sends its parameters again.

@@ -188,17 +188,20 @@ void frmRtty::Form_Load()
 
 void frmRtty::Form_Unload()
 {
-    m_receiving = false;
-    Receiver::dropRttyReception(this);
-    tmrGetRTTY.stop();
     // A lost line takes nothing more.
-    if (!rxPort().lost())
-        setRtty(0);
+    const bool send = !rxPort().lost();
+    if (m_receiving) {
+        // A close is an end of reception as any other: the capture tells
+        // when it ended.
+        endReception(send);
+    } else {
+        Receiver::dropRttyReception(this);
+        tmrGetRTTY.stop();
+        if (send)
+            setRtty(0);
+        rxPort().setKeepDiscarded(false);
+    }
     jrc.reset();
-    rxPort().setKeepDiscarded(false);
-    // The line being assembled was shown: the capture keeps it too.
-    if (const QStringList last = m_text.endLine(); !last.isEmpty())
-        capture(last);
     QFile &file = rttyCaptureFile();
     if (file.isOpen())
         file.close();
@@ -219,10 +222,9 @@ void frmRtty::sendParameters()
         jrc->setRttyParameters(m_params);
 }
 
-void frmRtty::setRtty(int16_t v)
+bool frmRtty::setRtty(int16_t v)
 {
-    if (jrc)
-        jrc->setRttyOnOff(v);
+    return jrc && jrc->setRttyOnOff(v);
 }
 
 void frmRtty::cmdBaud_Click(int index)
@@ -336,6 +338,10 @@ void frmRtty::cmdStart_Click()
     cmdStart->setEnabled(false);
     cmdCls->setEnabled(false);
     CommControl &port = rxPort();
+    // Whatever came before belongs to no reception: this one's text starts
+    // with the switch-on.
+    port.clearInput();
+    port.takeTextDropped();
     // Decoded text that a receiver exchange would discard is kept for the reading.
     port.setKeepDiscarded(true);
     if (jrc && !jrc->setRttyOnOff(1)) {
@@ -373,8 +379,9 @@ void frmRtty::endReception(bool send)
     m_receiving = false;
     Receiver::dropRttyReception(this);
     tmrGetRTTY.stop();
-    if (send)
-        setRtty(0);
+    // What the demodulator decoded until it went off is this reception's,
+    // never the next one's.
+    takeRest(send && setRtty(0));
     rxPort().setKeepDiscarded(false);
     cmdExit->setEnabled(true);
     cmdStart->setEnabled(true);
@@ -387,12 +394,46 @@ void frmRtty::endReception(bool send)
     capture(last + rttyStopLines(G.lttext, G.utctext));
 }
 
+void frmRtty::takeRest(bool switchedOff)
+{
+    CommControl &port = rxPort();
+    if (switchedOff) {
+        // A character being decoded as the switch-off came still comes, one
+        // character's time at the speed set, and then has to cross the line.
+        const int baud = rttycodes::baudText(m_params, m_rxtype).toInt();
+        if (baud > 0) {
+            const int ms = (7500 + baud - 1) / baud + int((port.wireTimeNs(1) + 999999) / 1000000);
+            waitUntil([&port] { return port.lost(); }, ms);
+        }
+    }
+    // What may be the start of a reply or report waits one reading; the
+    // second, which finds nothing new, hands it over.
+    takeWaiting();
+    takeWaiting();
+}
+
+QString frmRtty::workOf(const QObject *tool)
+{
+    const auto *form = qobject_cast<const TavForm *>(tool);
+    return form ? QStringLiteral("the work of the ") + form->unsavedName() : QStringLiteral("another window's work");
+}
+
+void frmRtty::receptionTaken(const QObject *)
+{
+    m_takenAt = G.utctext;
+}
+
 void frmRtty::receptionGivenBack(const QObject *tool, bool failureTold)
 {
     if (!m_receiving || !isLoadedForm())
         return;
     Busy busy(this);
     CommControl &port = rxPort();
+    // The text decoded before the switch-off comes before the gap in the
+    // capture, and the gap is told there, so a reader knows text is missing.
+    takeRest(false);
+    capture(m_text.endLine() << rttyOffLine(m_takenAt, G.utctext, workOf(tool)));
+    showLines();
     // The demodulator goes on as the listener set it. The receiver answers
     // in turn, so one that answers the read after the commands took them.
     bool on = jrc && !port.lost() && jrc->setRttyParameters(m_params) && jrc->setRttyOnOff(1);
@@ -407,11 +448,8 @@ void frmRtty::receptionGivenBack(const QObject *tool, bool failureTold)
     endReception(!lost);
     if (lost || failureTold)
         return;
-    const auto *form = qobject_cast<const TavForm *>(tool);
-    const QString work = form ? QStringLiteral("the work of the ") + form->unsavedName()
-                              : QStringLiteral("another window's work");
     msgBox(QStringList{port.lastReplyRejected() ? port.wrongAnswerText() : port.silenceText(),
-                       QStringLiteral("The RTTY demodulator, switched off for %1,").arg(work),
+                       QStringLiteral("The RTTY demodulator, switched off for %1,").arg(workOf(tool)),
                        QStringLiteral("could not be switched on again: RTTY reception has stopped.")},
            MsgIcon::Exclamation, QStringLiteral("RTTY Decoder"));
 }
@@ -435,13 +473,26 @@ void frmRtty::tmrGetRTTY_Timer()
         endReception(false);
         return;
     }
+    if (takeWaiting())
+        showLines();
+}
+
+bool frmRtty::takeWaiting()
+{
+    CommControl &port = rxPort();
     // Replies that came after their read gave up are no text.
-    const QString chunk = QString::fromLatin1(rxPort().takeText());
-    if (chunk.isEmpty())
-        return;
-    if (const QStringList done = m_text.take(chunk); !done.isEmpty())
+    const QString chunk = QString::fromLatin1(port.takeText());
+    // What went for want of room came before this chunk and after the text
+    // taken so far: the line that text began ends, and the gap is told.
+    const qint64 dropped = port.takeTextDropped();
+    QStringList done;
+    if (dropped > 0)
+        done << m_text.endLine() << rttyLostLine(G.utctext, dropped);
+    if (!chunk.isEmpty())
+        done << m_text.take(chunk);
+    if (!done.isEmpty())
         capture(done);
-    showLines();
+    return dropped > 0 || !chunk.isEmpty();
 }
 
 void frmRtty::showLines()

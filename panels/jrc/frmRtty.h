@@ -54,7 +54,8 @@ public:
 
     // Whether reception runs (Start pressed, Stop not yet).
     bool receiving() const { return m_receiving; }
-    // A tool's work that switched the demodulator off has ended.
+    // A tool's work switches the demodulator off, and has ended.
+    void receptionTaken(const QObject *tool) override;
     void receptionGivenBack(const QObject *tool, bool failureTold) override;
 
     QString parameters() const { return m_params; }
@@ -70,7 +71,16 @@ private:
     void sendParameters();
     // Stop's steps; `send` false on a line that can take nothing.
     void endReception(bool send);
-    void setRtty(int16_t v);
+    bool setRtty(int16_t v);
+    // Takes the text waiting on the port into the lines and the capture,
+    // the gap told before it where older text was lost. True when anything
+    // came.
+    bool takeWaiting();
+    // Everything still to come of a reception that ends: after a switch-off
+    // that went out, what the demodulator sends within one character's time.
+    void takeRest(bool switchedOff);
+    // Whose work took the demodulator, as the listener is told.
+    static QString workOf(const QObject *tool);
     void showLines();
     void capture(const QStringList &lines);
     // The frequency text of the open JRC panel.
@@ -80,6 +90,8 @@ private:
     QString m_params;
     bool m_capturing = false;
     bool m_receiving = false;
+    // When a tool took the demodulator (UTC text).
+    QString m_takenAt;
     int m_rxtype = 0;
 };
 

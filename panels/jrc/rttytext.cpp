@@ -182,6 +182,18 @@ QStringList rttyStopLines(const QString &lt, const QString &utc)
             QStringLiteral(" ")};
 }
 
+QString rttyOffLine(const QString &fromUtc, const QString &toUtc, const QString &work)
+{
+    return QStringLiteral("Not received from UTC : ") + fromUtc + QStringLiteral(" to UTC : ") + toUtc
+        + QStringLiteral(" : RTTY off for ") + work;
+}
+
+QString rttyLostLine(const QString &utc, qint64 count)
+{
+    return QStringLiteral("Not received at UTC : ") + utc + QStringLiteral(" : ") + QString::number(count)
+        + QStringLiteral(" characters lost, more text waited unread than is kept");
+}
+
 bool appendCaptureLines(QFile &file, const QStringList &lines)
 {
     if (!file.isOpen())

@@ -99,6 +99,11 @@ QString polarityText(const QString &params, int rxtype);
 QStringList rttyStartLines(const QString &lt, const QString &utc, const QString &frequency, const QString &params,
                            int rxtype);
 QStringList rttyStopLines(const QString &lt, const QString &utc);
+// The capture's line where text is missing: the demodulator was off for
+// another window's `work` from `fromUtc` to `toUtc`, or `count` characters
+// were lost, at `utc`, because more waited unread than is kept.
+QString rttyOffLine(const QString &fromUtc, const QString &toUtc, const QString &work);
+QString rttyLostLine(const QString &utc, qint64 count);
 
 // Appends lines (Latin-1, each ended by CR LF) to an open capture file and
 // hands them to the system at once, so a crash loses no received text.
