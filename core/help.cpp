@@ -15,6 +15,7 @@
 #include <QTextFrame>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 // Resources of a static library are registered by hand, outside any namespace.
@@ -25,6 +26,9 @@ namespace tav {
 namespace {
 
 QPointer<HelpWindow> s_help;
+
+// Narrower or shorter than this, a help window beside a dialog is not worth reading.
+constexpr QSize kLeastBeside(400, 300);
 
 const QString kBase = QStringLiteral("qrc:/help/");
 
@@ -79,11 +83,19 @@ HelpWindow *HelpWindow::existing() { return s_help; }
 
 void HelpWindow::showPage(const QString &page)
 {
+    // Help asked for from a modal dialog (F1 in the Load dialog) is read
+    // while the dialog waits for its answer.
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (dialog == this)
+        dialog = nullptr;
+    serveDialog(dialog);
     // Placed and sized first: the room below the page follows the window's height.
     if (!m_placed) {
         m_placed = true;
         placeOnScreen();
     }
+    if (dialog)
+        placeBesideDialog(dialog);
     const QUrl url(kBase + page);
     if (txtHelp->source() != url)
         txtHelp->setSource(url);
@@ -126,6 +138,86 @@ void HelpWindow::placeOnScreen()
     const QMargins m = frameMarginsOf(this);
     resize(size().boundedTo(area.size().shrunkBy(m)).expandedTo(minimumSize()));
     placeFrameAt(this, placeBeside(area, anchor, size().grownBy(m), shownToolFrames(this)));
+}
+
+void HelpWindow::serveDialog(QWidget *dialog)
+{
+    // A window standing for a modal dialog takes input while the dialog
+    // blocks every other window, and the window system keeps it above the
+    // dialog rather than under it. Whom it stands for is read when the
+    // window is shown, so a shown window is shown anew.
+    winId();
+    QWindow *h = windowHandle();
+    QWindow *want = dialog ? dialog->windowHandle() : nullptr;
+    if (!h || h->transientParent() == want)
+        return;
+    if (m_dialog)
+        m_dialog->removeEventFilter(this);
+    m_dialog = dialog;
+    if (dialog)
+        dialog->installEventFilter(this);
+    const bool shown = isVisible();
+    const QRect at = geometry();
+    if (shown)
+        hide();
+    h->setTransientParent(want);
+    if (shown) {
+        setGeometry(at);
+        show();
+    }
+}
+
+bool HelpWindow::eventFilter(QObject *obj, QEvent *ev)
+{
+    // The dialog closed: the window stays, as help asked for anywhere else.
+    if (obj == m_dialog && ev->type() == QEvent::Hide) {
+        m_dialog->removeEventFilter(this);
+        m_dialog = nullptr;
+        if (QWindow *h = windowHandle())
+            h->setTransientParent(nullptr);
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+void HelpWindow::placeBesideDialog(const QWidget *dialog)
+{
+    // A dialog over the window would hide the section's heading and first
+    // lines, and the Close button: the window goes beside the dialog, whole
+    // where there is room, else narrower or shorter on the side with the
+    // most room. Where no side leaves a readable window it stays where it
+    // is, above the dialog.
+    const auto *form = qobject_cast<const TavForm *>(dialog);
+    const QRect d = form ? form->frameRect() : dialog->frameGeometry();
+    const QMargins m = frameMarginsOf(this);
+    const QRect mine(geometry().topLeft() - QPoint(m.left(), m.top()), size().grownBy(m));
+    if (!mine.intersects(d))
+        return;
+    QScreen *sc = QGuiApplication::screenAt(d.center());
+    if (!sc)
+        sc = QGuiApplication::primaryScreen();
+    if (!sc)
+        return;
+    const QRect area = sc->availableGeometry();
+    QSize frame = mine.size().boundedTo(area.size());
+    QPoint at = placeBeside(area, d, frame);
+    if (QRect(at, frame).intersects(d)) {
+        const QSize least = minimumSizeHint().expandedTo(minimumSize()).grownBy(m).expandedTo(kLeastBeside);
+        const int right = area.right() - d.right(), left = d.left() - area.left();
+        const int below = area.bottom() - d.bottom(), above = d.top() - area.top();
+        auto fitY = [&](int y) { return std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())); };
+        auto fitX = [&](int x) { return std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - frame.width())); };
+        if (std::max(right, left) >= least.width()) {
+            frame.setWidth(std::max(right, left));
+            at = QPoint(right >= left ? d.right() + 1 : area.left(), fitY(d.top()));
+        } else if (std::max(below, above) >= least.height()) {
+            frame.setHeight(std::max(below, above));
+            at = QPoint(fitX(d.left()), below >= above ? d.bottom() + 1 : area.top());
+        } else {
+            return;
+        }
+    }
+    resize(frame.shrunkBy(m));
+    placeFrameAt(this, at);
 }
 
 QString HelpWindow::shownPage() const

@@ -3,6 +3,7 @@
 // a help window of the program itself, so help works on every machine,
 // with or without a browser on the desktop.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -31,9 +32,15 @@ private:
     HelpWindow();
     // Its first place, which it keeps while the program runs.
     void placeOnScreen();
+    // Asked for from a modal dialog: usable and kept above it while the
+    // dialog stands, and moved clear of it when the dialog would hide its top.
+    void serveDialog(QWidget *dialog);
+    void placeBesideDialog(const QWidget *dialog);
+    bool eventFilter(QObject *obj, QEvent *ev) override;
     // Blank room after the page, so that any section can stand at the top.
     void roomBelowPage();
     bool m_placed = false;
+    QPointer<QWidget> m_dialog;
 };
 
 // Opens `page` (with or without "#section") in the help window; false when

@@ -1,6 +1,7 @@
 #include "core/linerun.h"
 
 #include "core/comm.h"
+#include "core/form.h"
 #include "core/ui.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ bool LineRun::begin()
         m_note.clear();
         if (m_window && m_window->windowTitle() == m_notedTitle)
             m_window->setWindowTitle(m_plainTitle);
+        narrowAgain();
     }
     return true;
 }
@@ -67,6 +69,41 @@ void LineRun::endFor(const QString &why)
     m_plainTitle = m_window->windowTitle();
     m_notedTitle = withNote(m_plainTitle);
     m_window->setWindowTitle(m_notedTitle);
+    widenForNote();
+}
+
+void LineRun::widenForNote()
+{
+    // The note is the one place that says why the work stopped; a window of
+    // a small fixed layout (the S-meter) would cut it in its title bar. It is
+    // made wide enough until the note goes: the next start, or its closing,
+    // after which it opens at its own size again.
+    QWidget *w = m_window;
+    const int need = titleBarWidth(w, m_notedTitle);
+    if (w->width() >= need)
+        return;
+    if (!m_narrow) {
+        m_narrow = Narrow{w->minimumWidth(), w->maximumWidth(), w->width()};
+        if (auto *f = qobject_cast<TavForm *>(w))
+            connect(f, &TavForm::unloaded, this, &LineRun::narrowAgain, Qt::UniqueConnection);
+    }
+    w->setMaximumWidth(std::max(w->maximumWidth(), need));
+    w->setMinimumWidth(need);
+    if (auto *f = qobject_cast<TavForm *>(w))
+        f->resizeOnScreen(QSize(need, w->height()));
+    else
+        w->resize(need, w->height());
+}
+
+void LineRun::narrowAgain()
+{
+    if (!m_narrow || !m_window)
+        return;
+    QWidget *w = m_window;
+    w->setMinimumWidth(m_narrow->minimum);
+    w->setMaximumWidth(m_narrow->maximum);
+    w->resize(m_narrow->width, w->height());
+    m_narrow.reset();
 }
 
 QString LineRun::withNote(const QString &caption) const

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace tav {
 
@@ -46,6 +47,8 @@ public:
 private:
     void lineLost();
     void endFor(const QString &why);
+    void widenForNote();
+    void narrowAgain();
 
     QPointer<QWidget> m_window;
     std::function<bool()> m_running;
@@ -54,6 +57,11 @@ private:
     QString m_note;
     QString m_notedTitle;
     QString m_plainTitle;
+    // The window's width limits before a note widened it.
+    struct Narrow {
+        int minimum, maximum, width;
+    };
+    std::optional<Narrow> m_narrow;
 };
 
 } // namespace tav

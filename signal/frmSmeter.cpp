@@ -27,6 +27,12 @@ frmSmeter::frmSmeter() : TavForm(windowId)
 {
     setWindowTitle(QStringLiteral("S meter"));
     setFixedSize(232, 184);
+    // A note in the title can make the window wider than its scale: the
+    // window's own colour fills the room beside it.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kWindow);
+    setPalette(pal);
+    setAutoFillBackground(true);
     picForm = new Canvas(QStringLiteral("picForm"), 232, 184, kWindow, this);
     picForm->move(0, 0);
     picShistogram = new Canvas(QStringLiteral("picShistogram"), 217, 65, kPicture, this);

@@ -353,9 +353,16 @@ TEST_P(RxRig, AProgramStartingEndsEveryScanBeforeItsFirstCommand)
     EXPECT_TRUE(away == tuned.end()) << "a scan tuned to " << *away << " kHz at command " << (away - tuned.begin());
     EXPECT_NEAR(tunedKhz(), 6095, 0.01);
     EXPECT_FALSE(smeter->measuring() || prop->tmrPropagation.isActive() || trace->measuring());
-    for (TavForm *scan : std::initializer_list<TavForm *>{list, band, smeter, prop, trace})
+    for (TavForm *scan : std::initializer_list<TavForm *>{list, band, smeter, prop, trace}) {
         EXPECT_TRUE(scan->windowTitle().endsWith("  -  stopped: timer program 1 started"))
             << scan->windowTitle().toStdString();
+        // All of it in the title bar, beside the bar's icon and three buttons.
+        QFont bold = scan->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        EXPECT_GE(scan->width(), fm.horizontalAdvance(scan->windowTitle()) + 4 * fm.height())
+            << scan->windowTitle().toStdString();
+    }
 
     QTest::mouseClick(list->cmdContinue, Qt::LeftButton);
     EXPECT_TRUE(list->scanning());

@@ -6,12 +6,15 @@
 #include "core/form.h"
 #include "core/globals.h"
 #include "core/help.h"
+#include "hub/frmLoadfile.h"
 #include "core/settings.h"
 #include "core/tables.h"
 #include "support/testenv.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 #include <QScreen>
@@ -182,7 +185,7 @@ TEST(WindowPlaces, AWindowTheProgramPlacesLiesWhollyOnTheScreenBesideBelowOrOver
     ASSERT_EQ(screens[0].size(), QSize(1280, 1024));
     ASSERT_EQ(screens[1].size(), QSize(1920, 1080));
     ASSERT_EQ(screens[2].size(), QSize(1366, 768));
-    enum Where { Right, Below, Above, Over };
+    enum Where { Right, Below, Above, Over, ClearOfDialog };
     // The help window is 760 x 640, the tracking window 932 x 555; the AR7030
     // panel is 1248 pixels wide.
     const struct {
@@ -191,6 +194,7 @@ TEST(WindowPlaces, AWindowTheProgramPlacesLiesWhollyOnTheScreenBesideBelowOrOver
         std::optional<WindowId> tool; // none: the help window
         Where where;
         bool low = false; // the panel stands at the screen's foot
+        std::optional<WindowId> dialog = std::nullopt; // help asked for by F1 in this modal dialog
     } rows[] = {
         {0, {1248, 300}, std::nullopt, Below},
         {0, {1248, 500}, std::nullopt, Over},
@@ -203,6 +207,7 @@ TEST(WindowPlaces, AWindowTheProgramPlacesLiesWhollyOnTheScreenBesideBelowOrOver
         {1, {1248, 700}, std::nullopt, Over},
         {1, {1248, 900}, WindowId::frmTracking, Over},
         {2, {1248, 371}, WindowId::frmScratchpad, Above, true},
+        {2, {980, 395}, std::nullopt, ClearOfDialog, false, WindowId::frmLoadfile},
     };
     Windows::registerFactory(WindowId::frmAR7030, [] { return new Tool(tav::WindowId::frmAR7030); });
     for (const auto &row : rows) {
@@ -216,6 +221,37 @@ TEST(WindowPlaces, AWindowTheProgramPlacesLiesWhollyOnTheScreenBesideBelowOrOver
         panel->showModeless();
         ASSERT_TRUE(tavtest::settled(panel));
         QWidget *w = nullptr;
+        std::optional<QRect> dialogFrame;
+        if (row.dialog) {
+            // F1 in the dialog while it waits for its answer; the help
+            // window's Close is clicked as the window system delivers it.
+            TavForm *dialog = Windows::get(*row.dialog);
+            if (auto *load = qobject_cast<frmLoadfile *>(dialog))
+                load->setKind(FileKind::Log);
+            G.formleft[dialog->slot()] = G.formtop[dialog->slot()] = 0;
+            bool closed = false;
+            QTimer::singleShot(0, dialog, [&] {
+                EXPECT_TRUE(tavtest::settled(dialog));
+                QTest::keyClick(dialog, Qt::Key_F1);
+                HelpWindow *help = HelpWindow::existing();
+                if (help && tavtest::settled(help)) {
+                    dialogFrame = frameOnScreen(dialog);
+                    const QRect t = frameOnScreen(help);
+                    EXPECT_TRUE(screens[row.screen].contains(t)) << t.x() << "," << t.y() << " " << t.width() << "x"
+                                                                 << t.height();
+                    EXPECT_FALSE(t.intersects(*dialogFrame)) << "the dialog hides the help's first lines";
+                    const QPoint at = help->cmdClose->mapTo(help, help->cmdClose->rect().center());
+                    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
+                    closed = !help->isVisible();
+                }
+                dialog->unload();
+            });
+            dialog->showModal();
+            EXPECT_TRUE(dialogFrame && closed) << "the help window takes no click while the dialog stands";
+            delete HelpWindow::existing();
+            panel->unload();
+            continue;
+        }
         if (row.tool) {
             TavForm *tool = Windows::get(*row.tool);
             G.formleft[tool->slot()] = G.formtop[tool->slot()] = 0; // no stored place
@@ -240,6 +276,8 @@ TEST(WindowPlaces, AWindowTheProgramPlacesLiesWhollyOnTheScreenBesideBelowOrOver
             break;
         case Over:
             EXPECT_TRUE(t.intersects(p));
+            break;
+        case ClearOfDialog:
             break;
         }
         if (row.tool)
