@@ -342,16 +342,12 @@ void frmAR7030::sendLineLevels()
     // Each level is written into a byte it shares, after reading that byte:
     // a silent receiver takes neither, and both go out at a later update.
     // A line the mute holds silent keeps its level owed until after the unmute.
-    const struct {
-        int16_t muted;
-        bool (clsAR7030::*set)(int);
-        Setting level;
-    } sides[] = {{muteleft, &clsAR7030::setLeftauxlevel, Setting::Ar7030LineLevelL},
-                 {muteright, &clsAR7030::setRightauxlevel, Setting::Ar7030LineLevelR}};
     for (size_t side = 0; side < 2; ++side) {
-        if (!m_lineLevelPending[side] || (mutestate == 1 && sides[side].muted >= 0))
+        if (!m_lineLevelPending[side] || (mutestate == 1 && (side == 0 ? muteleft : muteright) >= 0))
             continue;
-        if (!(AR7030A.get()->*sides[side].set)(settingInt(sides[side].level)))
+        const bool taken = side == 0 ? AR7030A->setLeftauxlevel(settingInt(Setting::Ar7030LineLevelL))
+                                     : AR7030A->setRightauxlevel(settingInt(Setting::Ar7030LineLevelR));
+        if (!taken)
             return;
         m_lineLevelPending[side] = false;
     }
