@@ -311,31 +311,49 @@ bool clsAR7030::writeLevel(int addr, int level, int mask)
     return send(addressNoPage(addr) + bytePair(level) + char(routineAudio()));
 }
 
-int clsAR7030::Volume() { return int(floorInt(((readLevel(0, kVolume) % 64) - 15) / 0.481)); }
+namespace {
+// Each level's field as a let writes it for a panel value, and the panel
+// value a get makes of the field.
+int volumeField(int v) { return int(std::clamp<int64_t>(floorInt(v * 0.485 + 15.5), 15, 63)); }
+int volumeOfField(int b) { return int(floorInt(((b % 64) - 15) / 0.481)); }
+int auxField(int v) { return int(std::clamp<int64_t>(floorInt(v * 0.364 + 27.5), 27, 63)); }
+int auxOfField(int b) { return int(floorInt(((b % 64) - 27) / 0.361)); }
+int trebleField(int v) { return int(std::clamp<int64_t>(floorInt(v * 0.5 + 6), 2, 10)); }
+int trebleOfField(int b) { return ((b % 16) - 6) * 2; }
+int ifgainRaw(int v) { return int(std::clamp<int64_t>(roundHalfEven((99 - v) / 0.74), 0, 130)); }
+int ifgainOfRaw(int b) { return int(roundHalfEven(99 - b * 0.74)); }
+} // namespace
+
+int clsAR7030::volumeHeld(int v) { return volumeOfField(volumeField(v)); }
+int clsAR7030::auxlevelHeld(int v) { return auxOfField(auxField(v)); }
+int clsAR7030::trebleHeld(int v) { return trebleOfField(trebleField(v)); }
+int clsAR7030::ifgainHeld(int v) { return ifgainOfRaw(ifgainRaw(v)); }
+
+int clsAR7030::Volume() { return volumeOfField(readLevel(0, kVolume)); }
 
 bool clsAR7030::setVolume(int v)
 {
-    if (!writeLevel(kVolume, int(std::clamp<int64_t>(floorInt(v * 0.485 + 15.5), 15, 63)), 0xC0))
+    if (!writeLevel(kVolume, volumeField(v), 0xC0))
         return false;
     emit VolumeChanged(v);
     return true;
 }
 
-int clsAR7030::Leftauxlevel() { return int(floorInt(((readLevel(0, kAuxL) % 64) - 27) / 0.361)); }
+int clsAR7030::Leftauxlevel() { return auxOfField(readLevel(0, kAuxL)); }
 
 bool clsAR7030::setLeftauxlevel(int v)
 {
-    if (!writeLevel(kAuxL, int(std::clamp<int64_t>(floorInt(v * 0.364 + 27.5), 27, 63)), 0xC0))
+    if (!writeLevel(kAuxL, auxField(v), 0xC0))
         return false;
     emit LeftauxlevelChanged(v);
     return true;
 }
 
-int clsAR7030::Rightauxlevel() { return int(floorInt(((readLevel(0, kAuxR) % 64) - 27) / 0.361)); }
+int clsAR7030::Rightauxlevel() { return auxOfField(readLevel(0, kAuxR)); }
 
 bool clsAR7030::setRightauxlevel(int v)
 {
-    if (!writeLevel(kAuxR, int(std::clamp<int64_t>(floorInt(v * 0.364 + 27.5), 27, 63)), 0xC0))
+    if (!writeLevel(kAuxR, auxField(v), 0xC0))
         return false;
     emit RightauxlevelChanged(v);
     return true;
@@ -351,11 +369,11 @@ bool clsAR7030::setBass(int v)
     return true;
 }
 
-int clsAR7030::Treble() { return ((readLevel(0, kTreble) % 16) - 6) * 2; }
+int clsAR7030::Treble() { return trebleOfField(readLevel(0, kTreble)); }
 
 bool clsAR7030::setTreble(int v)
 {
-    if (!writeLevel(kTreble, int(std::clamp<int64_t>(floorInt(v * 0.5 + 6), 2, 10)), 0xF0))
+    if (!writeLevel(kTreble, trebleField(v), 0xF0))
         return false;
     emit TrebleChanged(v);
     return true;
@@ -376,11 +394,11 @@ bool clsAR7030::setPassBandShift(int v)
     return sent;
 }
 
-int clsAR7030::Ifgain() { return int(roundHalfEven(99 - readLevel(0, kIfgain) * 0.74)); }
+int clsAR7030::Ifgain() { return ifgainOfRaw(readLevel(0, kIfgain)); }
 
 bool clsAR7030::setIfgain(int v)
 {
-    const int raw = int(std::clamp<int64_t>(roundHalfEven((99 - v) / 0.74), 0, 130));
+    const int raw = ifgainRaw(v);
     bool sent;
     {
         Exchange ex;

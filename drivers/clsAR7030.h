@@ -84,6 +84,12 @@ public:
     int Beatfreqosc();
     bool setBeatfreqosc(int v);     // raw byte 0..255 (signed two's complement)
     float Smeter(bool *answered = nullptr); // S-units 0..18
+    // What the receiver holds after a let of v, as the get reads it back:
+    // its level steps are coarser than the panel's bars (treble 1 is 0).
+    static int volumeHeld(int v);
+    static int auxlevelHeld(int v);
+    static int trebleHeld(int v);
+    static int ifgainHeld(int v);
 
     // Memory channel n (0..99) as a 35-column memory record. A channel whose
     // frequency lies outside the receiver's range reads as the empty record.

@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <tuple>
 
 namespace tav {
 
@@ -135,13 +134,14 @@ frmAR7030::frmAR7030() : frmPanel(windowId, ar7030Traits())
 
     // A bar's change handling writes its setting, whoever moved it; with no
     // driver (not loaded) there is nothing to write and nothing to put back.
-    // A line level the receiver took stands in for the set-up's still to be sent.
+    // A line level the receiver took stands in for the set-up's still to be
+    // sent; the mute's silence and its putting back do not.
     const auto lineLevel = [this](int side, bool (clsAR7030::*set)(int)) {
         return [this, side, set](int v) {
             if (!AR7030A)
                 return true;
             const bool taken = (AR7030A.get()->*set)(v);
-            if (taken)
+            if (taken && !m_muting)
                 m_lineLevelPending[size_t(side)] = false;
             return taken;
         };
@@ -227,6 +227,8 @@ bool frmAR7030::readBar(VScroll *bar)
     const int v = (AR7030A.get()->*l.get)();
     if (AR7030A && AR7030A->lastReadOk()) {
         (this->*l.show)(v);
+        if (m_identGarbled && m_updating)
+            setRead(bar, false); // shown, but a step reads it again first
     } else {
         l.label->setText(QStringLiteral("?"));
         setRead(bar, false);
@@ -306,6 +308,7 @@ void frmAR7030::initTablesAndDriver()
     connect(d, &clsAR7030::LeftauxlevelChanged, this, &frmAR7030::AR7030A_LeftauxlevelChanged);
     connect(d, &clsAR7030::RightauxlevelChanged, this, &frmAR7030::AR7030A_RightauxlevelChanged);
     mutestate = 0;
+    muteleft = muteright = -1;
     setForeColor(lblMute, kGreen);
     setBackColor(lblMute, 0x800000);
 }
@@ -319,7 +322,7 @@ bool frmAR7030::setDriverFrequency(double khz)
 
 void frmAR7030::modelSetup()
 {
-    m_filtersKnown = m_firmwareKnown = m_powerKnown = m_firmwareTold = false;
+    m_filtersKnown = m_firmwareKnown = m_powerKnown = m_firmwareTold = m_identGarbled = false;
     // Nothing the bars show is the receiver's until a read or write sets it,
     // and no filter button works before the fitted filters are known.
     for (const BarLink &l : m_bars)
@@ -338,13 +341,16 @@ void frmAR7030::sendLineLevels()
 {
     // Each level is written into a byte it shares, after reading that byte:
     // a silent receiver takes neither, and both go out at a later update.
-    if (m_lineLevelPending[0]) {
-        if (!AR7030A->setLeftauxlevel(settingInt(Setting::Ar7030LineLevelL)))
+    // A line the mute holds silent keeps its level owed until after the unmute.
+    for (size_t side = 0; side < 2; ++side) {
+        if (!m_lineLevelPending[side] || (mutestate == 1 && (side == 0 ? muteleft : muteright) >= 0))
+            continue;
+        const bool taken = side == 0 ? AR7030A->setLeftauxlevel(settingInt(Setting::Ar7030LineLevelL))
+                                     : AR7030A->setRightauxlevel(settingInt(Setting::Ar7030LineLevelR));
+        if (!taken)
             return;
-        m_lineLevelPending[0] = false;
+        m_lineLevelPending[side] = false;
     }
-    if (m_lineLevelPending[1] && AR7030A->setRightauxlevel(settingInt(Setting::Ar7030LineLevelR)))
-        m_lineLevelPending[1] = false;
 }
 
 void frmAR7030::readFittedFilters()
@@ -378,6 +384,9 @@ void frmAR7030::readFirmwareNumber()
     if (!answered)
         return; // the read run tells of the silence; a later update asks again
     const int number = int(roundHalfEven(numericValue(ident.mid(5, 2))));
+    // An ident without its number came over a garbled line: what the reads
+    // beside it give is no setting to step from.
+    m_identGarbled = number <= 0;
     if (number > 0) {
         G.ar7030fw = int16_t(number);
         m_firmwareKnown = true;
@@ -420,7 +429,15 @@ void frmAR7030::AR7030A_AttenuatorChanged(int v)
 
 void frmAR7030::AR7030A_BandwidthChanged(int v)
 {
-    lblBandwidth->setText(v >= 1 && v <= 6 && v < G.bwnames.size() ? G.bwnames[v] : QStringLiteral("?"));
+    const bool slot = v >= 1 && v <= 6 && v < G.bwnames.size();
+    // A filter set before the fitted filters were read (a list click after a
+    // silent load): they are read now, so that the label and the buttons say
+    // what the slot holds, or "?" while the receiver does not tell.
+    if (slot && !m_filtersKnown && AR7030A && !rxPort().lost()) {
+        auto run = readRun();
+        readFittedFilters();
+    }
+    lblBandwidth->setText(slot && m_filtersKnown ? G.bwnames[v] : QStringLiteral("?"));
 }
 
 void frmAR7030::AR7030A_ModeChanged(int v)
@@ -451,24 +468,27 @@ void frmAR7030::AR7030A_FrequencyAChanged(double khz) { showFrequency(khz); }
 namespace {
 // Each shows a value on its bar and label, or "?" when it is outside the
 // bar's range; whether it was shown. A level bar 0..99 has a two-digit label.
-bool showLevel(VScroll *bar, QLabel *label, int v)
+// The label says what the receiver holds (`held` of the value: its steps are
+// coarser than the bar's); the bar stays where it was put, so that a step
+// that leaves the byte as it was still moves it on.
+bool showLevel(VScroll *bar, QLabel *label, int v, int (*held)(int) = nullptr)
 {
     if (v < 0 || v > 99) {
         label->setText(QStringLiteral("?"));
         return false;
     }
     bar->showValue(v);
-    label->setText(padded(v, 2));
+    label->setText(padded(held ? held(v) : v, 2));
     return true;
 }
-bool showTone(VScroll *bar, QLabel *label, int v)
+bool showTone(VScroll *bar, QLabel *label, int v, int (*held)(int) = nullptr)
 {
     if (v < -8 || v > 8) {
         label->setText(QStringLiteral("?"));
         return false;
     }
     bar->showValue(v);
-    label->setText(numDouble(v));
+    label->setText(numDouble(held ? held(v) : v));
     return true;
 }
 bool showShift(VScroll *bar, QLabel *label, int v)
@@ -483,11 +503,23 @@ bool showShift(VScroll *bar, QLabel *label, int v)
 }
 } // namespace
 
-void frmAR7030::AR7030A_VolumeChanged(int v) { setRead(vsbVolume, showLevel(vsbVolume, lblVolume, v)); }
-void frmAR7030::AR7030A_LeftauxlevelChanged(int v) { setRead(vsbLineL, showLevel(vsbLineL, lblLineL, v)); }
-void frmAR7030::AR7030A_RightauxlevelChanged(int v) { setRead(vsbLineR, showLevel(vsbLineR, lblLineR, v)); }
+void frmAR7030::AR7030A_VolumeChanged(int v)
+{
+    setRead(vsbVolume, showLevel(vsbVolume, lblVolume, v, &clsAR7030::volumeHeld));
+}
+void frmAR7030::AR7030A_LeftauxlevelChanged(int v)
+{
+    setRead(vsbLineL, showLevel(vsbLineL, lblLineL, v, &clsAR7030::auxlevelHeld));
+}
+void frmAR7030::AR7030A_RightauxlevelChanged(int v)
+{
+    setRead(vsbLineR, showLevel(vsbLineR, lblLineR, v, &clsAR7030::auxlevelHeld));
+}
 void frmAR7030::AR7030A_BassChanged(int v) { setRead(vsbBass, showTone(vsbBass, lblBass, v)); }
-void frmAR7030::AR7030A_TrebleChanged(int v) { setRead(vsbTreble, showTone(vsbTreble, lblTreble, v)); }
+void frmAR7030::AR7030A_TrebleChanged(int v)
+{
+    setRead(vsbTreble, showTone(vsbTreble, lblTreble, v, &clsAR7030::trebleHeld));
+}
 void frmAR7030::AR7030A_PassbandshiftChanged(int v)
 {
     setRead(vsbPassbandshift, showShift(vsbPassbandshift, lblPassbandshift, v));
@@ -496,7 +528,10 @@ void frmAR7030::AR7030A_BeatfreqoscChanged(int v)
 {
     setRead(vsbBeatfreqosc, showShift(vsbBeatfreqosc, lblBeatfreqosc, v));
 }
-void frmAR7030::AR7030A_IfgainChanged(int v) { setRead(vsbIfgain, showLevel(vsbIfgain, lblIfgain, v)); }
+void frmAR7030::AR7030A_IfgainChanged(int v)
+{
+    setRead(vsbIfgain, showLevel(vsbIfgain, lblIfgain, v, &clsAR7030::ifgainHeld));
+}
 
 void frmAR7030::AR7030A_SquelchChanged(int v)
 {
@@ -600,15 +635,15 @@ void frmAR7030::lblMute_Click()
         muteleft = muteright = -1;
         if (!lines)
             return;
-        for (auto [bar, saved, side] : {std::tuple{vsbLineL, &muteleft, 0}, {vsbLineR, &muteright, 1}}) {
-            if (!ensureRead(bar))
+        const QScopedValueRollback muting(m_muting, true);
+        for (auto [bar, saved] : {std::pair{vsbLineL, &muteleft}, {vsbLineR, &muteright}}) {
+            // A line output already off (the timer's) is not the mute's to
+            // switch back on.
+            if (!ensureRead(bar) || bar->value() == 0)
                 continue;
             const int level = bar->value();
-            if (!setBar(bar, 0))
-                continue;
-            *saved = int16_t(level);
-            // The silence stands in for a set-up level a silent load still owes.
-            m_lineLevelPending[size_t(side)] = false;
+            if (setBar(bar, 0))
+                *saved = int16_t(level);
         }
     } else {
         if (!setBar(vsbVolume, mutevolume))
@@ -617,6 +652,7 @@ void frmAR7030::lblMute_Click()
         setForeColor(lblMute, kGreen);
         if (!lines)
             return;
+        const QScopedValueRollback muting(m_muting, true);
         for (auto [bar, saved] : {std::pair{vsbLineL, muteleft}, {vsbLineR, muteright}})
             if (saved >= 0)
                 setBar(bar, saved);
@@ -758,8 +794,9 @@ void frmAR7030::showReceiverChange(const RxChange &c)
     case RxChange::PassBandShift: AR7030A_PassbandshiftChanged(c.value); break;
     case RxChange::LineLevel:
         // A line output a tool set (the timer's) is not overwritten by a
-        // set-up level a silent load still owes.
+        // set-up level a silent load still owes, nor by the unmute.
         m_lineLevelPending[0] = false;
+        muteleft = -1;
         AR7030A_LeftauxlevelChanged(c.value);
         break;
     case RxChange::Record:

@@ -33,8 +33,8 @@ public:
     QWidget *fraMode;
 
     // The levels the receiver held when it was muted, put back on unmuting;
-    // -1 for a line level the mute did not silence.
-    int16_t mutestate = 0, mutevolume = 0, muteleft = 0, muteright = 0;
+    // -1 for a line level the mute did not silence, or that a tool set since.
+    int16_t mutestate = 0, mutevolume = 0, muteleft = -1, muteright = -1;
 
     // Display handlers of the driver's changed events (public: the hub and
     // the tools call them after setting the receiver themselves).
@@ -103,7 +103,11 @@ private:
     void sendLineLevels();
     bool m_filtersKnown = false, m_firmwareKnown = false, m_powerKnown = false;
     std::array<bool, 2> m_lineLevelPending{};
+    bool m_muting = false;
     bool m_firmwareTold = false;
+    // The last ident read came back without a firmware number (a garbled
+    // line): the bars an update reads beside it stay unread.
+    bool m_identGarbled = false;
 
     // Each bar with its label, how its setting is read and shown, and how a
     // value is written (in the order an update reads them).

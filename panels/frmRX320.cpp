@@ -330,7 +330,9 @@ void frmRX320::lblMute_Click()
         // -1: the line output was left alone, so the unmute leaves it too
         // (whatever an earlier mute saved).
         G.rx320muteline = -1;
-        if (lineOut) {
+        // A line output already off (the timer's) is not the mute's to
+        // switch back on.
+        if (lineOut && vsbLinelevel->value() != 0) {
             const int16_t line = int16_t(roundHalfEven(numericValue(lblLinelevel->text())));
             vsbLinelevel->setValue(0);
             if (vsbLinelevel->value() == 0)
@@ -424,7 +426,11 @@ void frmRX320::showReceiverChange(const RxChange &c)
 {
     switch (c.what) {
     case RxChange::PassBandShift: RX320A_PassbandshiftChanged(c.value); break;
-    case RxChange::LineLevel: RX320A_LinelevelChanged(c.value); break;
+    case RxChange::LineLevel:
+        // A line output a tool set (the timer's) is not overwritten by the unmute.
+        G.rx320muteline = -1;
+        RX320A_LinelevelChanged(c.value);
+        break;
     default: frmPanel::showReceiverChange(c); break;
     }
 }

@@ -1,5 +1,6 @@
 #include "signal/frmSmeter.h"
 
+#include "core/comm.h"
 #include "core/tickguard.h"
 #include "core/ui.h"
 
@@ -132,6 +133,15 @@ void frmSmeter::cmdStop_Click()
         b->setEnabled(true);
     tmrSmeter.stop();
     m_session.end();
+}
+
+void frmSmeter::runEnded()
+{
+    // The loss ends the measurement between ticks: no tick comes to take the
+    // needle off a level the receiver no longer gives.
+    if (rxPort().lost())
+        needle(m_level, kErase);
+    cmdStop_Click();
 }
 
 void frmSmeter::cmdCls_Click()

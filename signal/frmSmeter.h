@@ -52,8 +52,8 @@ private:
     float m_level = 9.0f, m_prev = 9.0f;
     // A lost line ends the measurement; so does a timer program's start,
     // whose settings would make the attenuator correction read at Start untrue.
-    LineRun m_run{this, [this] { return m_session.measuring(); }, [this] { cmdStop_Click(); },
-                  QStringLiteral("S meter")};
+    LineRun m_run{this, [this] { return m_session.measuring(); }, [this] { runEnded(); }, QStringLiteral("S meter")};
+    void runEnded();
 };
 
 } // namespace tav

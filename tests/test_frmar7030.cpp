@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWheelEvent>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -276,7 +277,17 @@ TEST_F(AR7030Panel, BarsAndButtonsChangeTheReceiver)
     p->vsbSquelch->setValue(1);
     EXPECT_EQ(p->lblSquelch->text(), "01");
     p->vsbVolume->setValue(50);
-    EXPECT_EQ(p->lblVolume->text(), "50");
+    EXPECT_EQ(p->lblVolume->text(), "49") << "the receiver's volume step nearest below 50";
+    // Treble goes in steps of 2: one step up from 0 leaves the receiver at
+    // 0, and the label says so; the next reaches 2.
+    emit p->lblTreble->clicked();
+    const QPoint up(p->vsbTreble->width() / 2, 4);
+    QTest::mouseClick(p->vsbTreble, Qt::LeftButton, {}, up);
+    EXPECT_EQ(p->lblTreble->text(), " 0");
+    EXPECT_EQ(settled([&] { return int(emu.byteAt(0, 0x22) & 15); }, 6), 6);
+    QTest::mouseClick(p->vsbTreble, Qt::LeftButton, {}, up);
+    EXPECT_EQ(p->lblTreble->text(), " 2");
+    EXPECT_EQ(settled([&] { return int(emu.byteAt(0, 0x22) & 15); }, 7), 7);
     emit p->lblMute->clicked();
     EXPECT_EQ(p->vsbVolume->value(), 0);
     EXPECT_EQ(p->lblLineL->text(), "00");

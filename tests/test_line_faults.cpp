@@ -498,6 +498,7 @@ TEST_F(Nrd545Rig, GarbageOrSilenceShowsUnknownValuesAndWritesNothingBack)
 #include "support/memrig.h"
 #include "hub/hub.h"
 #include "lists/frmLast20.h"
+#include "lists/frmOwn.h"
 #include "lists/frmMarkfreqs.h"
 #include "lists/frmScratchpad.h"
 #include "timers/frmRxTimer.h"
@@ -1022,19 +1023,28 @@ struct ReadBackLine : PanelLine {
     static void trigger(frmPanel *p, const char *entry) { p->findChild<QAction *>(QLatin1String(entry))->trigger(); }
     static QString text(frmPanel *p, const char *label) { return p->findChild<QLabel *>(QLatin1String(label))->text(); }
     sim::AR7030Emulator &ar() const { return static_cast<sim::AR7030Emulator &>(*emu); }
-    // The panel closed and opened again while the receiver is silent; it
-    // answers again afterwards.
-    frmAR7030 *silentGo(frmPanel *&p)
+    // The panel closed and opened again while the receiver is silent (or
+    // garbles its answers); it answers again afterwards.
+    frmAR7030 *silentGo(frmPanel *&p, sim::Fault fault = sim::Fault::Silent)
     {
         if (auto *mm = Windows::existing<frmMemman>()) // its fetched cells would ask first
             mm->unload();
         p->cmdClose->click();
         EXPECT_FALSE(p->isLoadedForm());
-        pty->setFault(sim::Fault::Silent);
+        pty->setFault(fault);
         p = go();
         pty->setFault(sim::Fault::None);
         begin();
         return static_cast<frmAR7030 *>(p);
+    }
+    // The line output as the receiver holds it: the AR7030's left line byte,
+    // the RX-320's line attenuation.
+    int lineOut() const
+    {
+        tavtest::pump(50);
+        if (auto *r = dynamic_cast<sim::Rx320Emulator *>(emu.get()))
+            return r->lineLevel();
+        return ar().byteAt(0, 0x23);
     }
     // The volume and line level bytes as the receiver holds them.
     QList<int> levels() const
@@ -1241,7 +1251,7 @@ TEST_P(ReadBackLine, ReadsWithoutAnAnswerWriteNothing)
              QTest::mouseClick(a->lblTreble, Qt::LeftButton);
              // Each one step up from what the receiver holds.
              for (auto [label, shown] : {std::pair{"lblIfgain", "74"}, {"lblSquelch", "22"}, {"lblBeatfreqosc", "+1.1k"},
-                                         {"lblLineL", "51"}, {"lblBass", " 4"}, {"lblPassbandshift", "+1.1k"},
+                                         {"lblLineL", "52"}, {"lblBass", " 4"}, {"lblPassbandshift", "+1.1k"},
                                          {"lblVolume", "56"}, {"lblTreble", " 0"}})
                  EXPECT_EQ(text(p, label), QLatin1String(shown)) << label;
              tavtest::pump(50);
@@ -1269,6 +1279,84 @@ TEST_P(ReadBackLine, ReadsWithoutAnAnswerWriteNothing)
              EXPECT_FALSE(timer->cmdLineoutOnoff[1]->isHidden()) << "as the timer's button says";
              timer->unload(); // on again for listening
              return QStringList{"page 0 0x023", "page 0 0x024", "page 0 0x023"};
+         }},
+        {{1}, "Mute after a silent load, then Update", true, [](ReadBackLine &t, frmPanel *&p) {
+             setting(Setting::Ar7030LineLevelL) = 40;
+             setting(Setting::Ar7030LineLevelR) = 60;
+             t.silentGo(p);
+             const QStringList muted = t.muteAndBack(p);
+             trigger(p, "mnuUpdate");
+             // The set-up's line levels the silent load owed go out as they
+             // do without the Mute.
+             EXPECT_EQ(t.levels().mid(1), (QList<int>{0x2a, 0x31}));
+             return muted + QStringList{"page 0 0x023", "page 0 0x024"};
+         }},
+        {{1}, "steps after a garbled load", false, [](ReadBackLine &t, frmPanel *&p) {
+             auto *a = t.silentGo(p, sim::Fault::Garbage);
+             for (auto [at, b] : {std::pair{0x1e, 0x28}, {0x18, 0}}) // volume 51, IF gain 99
+                 t.ar().setByte(0, at, uint8_t(b));
+             QTest::keyClick(a, Qt::Key_Minus, Qt::AltModifier);
+             QTest::mouseClick(a->vsbIfgain, Qt::LeftButton, {}, QPoint(a->vsbIfgain->width() / 2, a->vsbIfgain->height() - 4));
+             // One step down each from what the receiver holds, not from the garbled byte.
+             EXPECT_EQ(text(p, "lblVolume"), QStringLiteral("45"));
+             EXPECT_EQ(text(p, "lblIfgain"), QStringLiteral("97"));
+             tavtest::pump(50);
+             EXPECT_EQ(t.ar().byteAt(0, 0x1e), 0x25);
+             EXPECT_EQ(t.ar().byteAt(0, 0x18), 3);
+             return QStringList{"page 0 0x01e", "page 0 0x01e", "page 0 0x018"};
+         }},
+        {{1}, "an own-list click after a silent load", true, [](ReadBackLine &t, frmPanel *&p) {
+             auto *a = t.silentGo(p);
+             ensureDir(G.filedirs[FileKind::Own]);
+             const QString row = QStringLiteral("Radio Org").leftJustified(43) + QStringLiteral("a").leftJustified(7) +
+                                 QStringLiteral("6000");
+             EXPECT_TRUE(writeTextLines(G.filedirs[FileKind::Own] + QStringLiteral("OWN_LF.TXT"), {row}));
+             G.filenames[FileKind::Own] = QStringLiteral("OWN_LF.TXT");
+             EXPECT_TRUE(runReader(FileKind::Own));
+             auto *own = Windows::existing<lists::frmOwn>();
+             EXPECT_TRUE(own && own->isLoadedForm());
+             if (!own)
+                 return QStringList{};
+             t.pty->setFault(sim::Fault::Silent);
+             clickRow(own->grdOwn, 1, lists::OwnList::kFirstTuning);
+             EXPECT_EQ(a->lblBandwidth->text(), QStringLiteral("?")) << "the slot's width is not known";
+             EXPECT_FALSE(a->cmdBandwidth[0]->isEnabled());
+             t.pty->setFault(sim::Fault::None);
+             clickRow(own->grdOwn, 1, lists::OwnList::kFirstTuning);
+             EXPECT_EQ(a->lblBandwidth->text(), QStringLiteral("2.4")) << "slot 1, the set-up's AM filter";
+             EXPECT_TRUE(a->cmdBandwidth[0]->isEnabled());
+             own->unload();
+             QStringList sent;
+             for (int i = 0; i < 2; ++i)
+                 sent << "page 0 0x01a" << "page 0 0x01b" << "page 0 0x01c" << "page 0 0x01d" << "page 0 0x034"
+                      << "page 0 0x032";
+             return sent;
+         }},
+        {{1, 3}, "the timer's line output switched on and off while muted", false, [](ReadBackLine &t, frmPanel *&p) {
+             setting(Setting::Ar7030LineLevelL) = 40;
+             setting(Setting::Rx320LineLevel) = 60;
+             auto *mute = p->findChild<QLabel *>(QStringLiteral("lblMute"));
+             auto *timer = Windows::get<frmRxTimer>();
+             timer->load(); // switches the line output off
+             const int off = t.lineOut();
+             QTest::mouseClick(mute, Qt::LeftButton); // the speaker alone: the line is off already
+             QTest::mouseClick(timer->cmdLineoutOnoff[1], Qt::LeftButton);
+             const int on = t.lineOut();
+             EXPECT_NE(on, off);
+             QTest::mouseClick(mute, Qt::LeftButton);
+             EXPECT_EQ(t.lineOut(), on) << "the unmute leaves the line output the timer switched on";
+             EXPECT_FALSE(timer->cmdLineoutOnoff[0]->isHidden()) << "as the timer's Line Out Off says";
+             // Muted with the line on; the timer switches it off meanwhile.
+             QTest::mouseClick(mute, Qt::LeftButton);
+             EXPECT_EQ(t.lineOut(), off);
+             QTest::mouseClick(timer->cmdLineoutOnoff[0], Qt::LeftButton);
+             QTest::mouseClick(mute, Qt::LeftButton);
+             EXPECT_EQ(t.lineOut(), off) << "the unmute leaves the line output the timer switched off";
+             EXPECT_FALSE(timer->cmdLineoutOnoff[1]->isHidden()) << "as the timer's Line Out On says";
+             timer->unload(); // on again for listening
+             // The timer's five, the speaker and the right line each muted and back twice.
+             return QStringList(5, QStringLiteral("page 0 0x023")) + QStringList(4, QStringLiteral("page 0 0x01e")) +
+                    QStringList(4, QStringLiteral("page 0 0x024"));
          }},
         {{1, 2, 3, 4}, "a memory scan tick cut by a hang-up (the last row)", false, [](ReadBackLine &t, frmPanel *&p) {
              trigger(p, "mnuMemman");

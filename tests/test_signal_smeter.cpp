@@ -124,6 +124,10 @@ TEST_F(SmeterWindow, ASilentReceiverEndsTheMeasurementWithAMessage)
     ASSERT_GT(needle.count(0, 0, 200, 16, kBar), 0);
     pty->dropLine();
     ASSERT_TRUE(tavtest::waitFor([] { return rxPort().lost(); }));
+    // The loss itself ends it: no tick comes after it to clear the needle.
+    ASSERT_TRUE(tavtest::waitFor([&] { return !w->measuring(); }));
+    EXPECT_FALSE(w->tmrSmeter.isActive());
+    EXPECT_EQ(needle.count(0, 0, 200, 16, kBar), 0);
     w->tmrSmeter_Timer();
     EXPECT_FALSE(w->measuring());
     EXPECT_EQ(needle.count(0, 0, 200, 16, kBar), 0);
