@@ -289,7 +289,7 @@ FileResult frmScratchpad::fspfile2ram(const QString &path)
         cuts << FieldCut{QStringLiteral("cells"), ScratchPad::kCells};
     if (cut.notes)
         cuts << FieldCut{QStringLiteral("notes"), ScratchPad::kNoteLength, true};
-    reportFieldsCut(QFileInfo(path).fileName(), cuts);
+    reportFieldsCut(QFileInfo(path).fileName(), cuts, QLatin1String(windowDecl(windowId).title));
     return FileResult::loaded({past + cut.lines, false});
 }
 

@@ -64,6 +64,12 @@ ListWindow::ListWindow(WindowId id, const QString &caption,
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     top->addWidget(grid, 1);
+    lblGridNotice = makeLabel(QStringLiteral("lblGridNotice"), QString(), grid->viewport());
+    lblGridNotice->setAlignment(Qt::AlignCenter);
+    lblGridNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *over = new QVBoxLayout(grid->viewport());
+    over->addWidget(lblGridNotice);
+    lblGridNotice->hide();
     connect(grid, &QTableView::clicked, this, [this](const QModelIndex &i) { gridClick(i.row(), i.column()); });
 
     auto *cmds = new QHBoxLayout;
@@ -107,7 +113,14 @@ void ListWindow::Form_Load()
     model->clear();
     txtFrequencyA->clear();
     lblDbname->clear();
+    showGridNotice(QString());
     links::add(static_cast<FrequencyBoxLink *>(this));
+}
+
+void ListWindow::showGridNotice(const QString &text)
+{
+    lblGridNotice->setText(text);
+    lblGridNotice->setVisible(!text.isEmpty());
 }
 
 void ListWindow::Form_Unload() { links::remove(static_cast<FrequencyBoxLink *>(this)); }

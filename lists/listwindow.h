@@ -44,6 +44,9 @@ public:
     QPushButton *cmdHeigh = nullptr, *cmdDiduzu = nullptr, *cmdLoad = nullptr, *cmdExit = nullptr;
     FrequencyBox *txtFrequencyA = nullptr;
     QLabel *lblDbname = nullptr;
+    // Words over the list grid where it has no row to show, so that an empty
+    // grid does not look like a file that did not load.
+    QLabel *lblGridNotice = nullptr;
     QTableView *grdTitles = nullptr;
     // The list grid (named by each window).
     QTableView *grid = nullptr;
@@ -72,6 +75,10 @@ protected:
     // Each window's answer to a click on a list cell.
     virtual void gridClick(int row, int column) = 0;
     void setTitles(const QStringList &t) { titles->setRow(0, t); }
+    // Shows the words over the grid; an empty text takes them away.
+    void showGridNotice(const QString &text);
+    // What a loaded file that holds no lines shows.
+    static QString noLinesNotice() { return QStringLiteral("The file holds no lines."); }
 
 private:
     void applyHeight();
