@@ -199,7 +199,10 @@ void frmScratchpad::cmdRx2sp_Click()
 {
     if (goModel().isNone())
         return;
-    setCell(currentRow(), currentColumn(), hub().panelFrequencyText());
+    const QString text = hub().panelFrequencyText();
+    if (!keepableFrequency(text, QLatin1String(windowDecl(windowId).title)))
+        return;
+    setCell(currentRow(), currentColumn(), text);
 }
 
 void frmScratchpad::cmdSp2rx_Click() { tuneToText(cell(currentRow(), currentColumn())); }

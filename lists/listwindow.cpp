@@ -4,7 +4,9 @@
 #include "hub/hub.h"
 #include "core/globals.h"
 #include "core/numtext.h"
+#include "core/textfile.h"
 #include "core/ui.h"
+#include "drivers/receiver.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,6 +35,20 @@ void FrequencyBox::mouseDoubleClickEvent(QMouseEvent *ev)
 }
 
 void tuneToText(const QString &text) { hub().Change2FreqA(numericValue(text)); }
+
+bool keepableFrequency(const QString &text, const QString &title)
+{
+    const QString t = text.trimmed();
+    const bool number = !t.isEmpty() && (t[0].isDigit() || (t[0] == QLatin1Char('.') && t.size() > 1 && t[1].isDigit()));
+    const double khz = number ? numericValue(t) : 0;
+    if (number && khz >= goModel().freqMinKHz && khz <= goModel().freqMaxKHz)
+        return true;
+    msgBox(QStringList{t.isEmpty() ? QStringLiteral("The panel shows no frequency.")
+                                   : QStringLiteral("The panel shows no frequency (\"%1\").").arg(shownText(t, 20)),
+                       QStringLiteral("Nothing is kept until the receiver's frequency is known.")},
+           MsgIcon::Exclamation, title);
+    return false;
+}
 
 
 void showLoadDialog(TavForm *owner, FileKind kind, StationDb db)

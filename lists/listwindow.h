@@ -31,6 +31,12 @@ protected:
 
 // Tunes to the box's leading numeric value through the hub.
 void tuneToText(const QString &text);
+// Whether the panel's frequency text is a frequency the marks and the
+// scratch pad may keep: a number within the receiver's range. "?" (a
+// receiver that did not answer) and an emptied box are none; if one were
+// kept, a scan or a click would tune 0 kHz from it. When it is none, the
+// listener is told why in a box titled `title`, and false is returned.
+bool keepableFrequency(const QString &text, const QString &title);
 // Shows the Load dialog for a file kind (a station list of database `db`),
 // modal, on behalf of `owner`.
 void showLoadDialog(TavForm *owner, FileKind kind, StationDb db = StationDb::None);

@@ -1124,6 +1124,21 @@ TEST_P(ReadBackLine, ReadsWithoutAnAnswerWriteNothing)
              return t.GetParam() == 2 ? QStringList{"J1199"}
                   : t.GetParam() == 4 ? QStringList{"MM21", "J1999", "MM21"} : QStringList{};
          }},
+        {{1, 2, 4}, "Mark and To Scratchpad from the unread panel", true, [](ReadBackLine &, frmPanel *&p) {
+             EXPECT_EQ(p->txtFrequencyA->text(), QStringLiteral("?"));
+             auto *marks = Windows::get<lists::frmMarkfreqs>(WindowId::frmMarkfreqs);
+             auto *pad = Windows::get<lists::frmScratchpad>(WindowId::frmScratchpad);
+             marks->showModeless();
+             pad->showModeless();
+             QTest::mouseClick(marks->cmdMark, Qt::LeftButton);
+             QTest::mouseClick(pad->cmdRx2sp, Qt::LeftButton);
+             EXPECT_EQ(marks->grdMarkfreqs->model()->index(0, 1).data().toString(), QString()) << "no mark of \"?\"";
+             EXPECT_EQ(pad->cell(0, 0), QString());
+             EXPECT_EQ(messages(QStringLiteral("The panel shows no frequency (\"?\").")).size(), 2) << "each says why";
+             marks->unload();
+             pad->unload();
+             return QStringList{};
+         }},
         {{1}, "a line level, then Update once it answers", false, [](ReadBackLine &t, frmPanel *&p) {
              auto *a = static_cast<frmAR7030 *>(p);
              QTest::mouseClick(a->vsbLineR, Qt::LeftButton, {}, QPoint(a->vsbLineR->width() / 2, 4)); // its upper arrow
