@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace tav {
 
@@ -43,7 +44,7 @@ QString formatSignificant(double value, int digits)
 
 QString withBlank(const QString &s) { return s.startsWith(QLatin1Char('-')) ? s : QLatin1Char(' ') + s; }
 
-double readNumber(const QString &text, bool blanksAnywhere)
+double readNumber(const QString &text, bool blanksAnywhere, bool *tooLarge = nullptr)
 {
     std::string digits;
     int i = 0;
@@ -80,7 +81,13 @@ double readNumber(const QString &text, bool blanksAnywhere)
     if (*first == '+')
         ++first;
     double v = 0;
-    std::from_chars(first, digits.c_str() + digits.size(), v);
+    const auto res = std::from_chars(first, digits.c_str() + digits.size(), v);
+    // Out of range is either too small (0.000...1, which 0 stands for well
+    // enough) or too large: a whole part that is not all zeros.
+    if (tooLarge && res.ec == std::errc::result_out_of_range) {
+        const std::string_view whole(first, std::find(first, digits.c_str() + digits.size(), '.'));
+        *tooLarge = whole.find_first_not_of("-0") != std::string_view::npos;
+    }
     return v;
 }
 
@@ -91,6 +98,13 @@ QString numDouble(double value) { return withBlank(formatSignificant(value, 15))
 QString numPlain(double value) { return formatSignificant(value, 15); }
 
 double leadingNumber(const QString &text) { return readNumber(text, false); }
+
+bool leadingNumberTooLarge(const QString &text)
+{
+    bool tooLarge = false;
+    readNumber(text, false, &tooLarge);
+    return tooLarge;
+}
 double numericValue(const QString &text) { return readNumber(text, true); }
 
 int64_t roundHalfEven(double value)

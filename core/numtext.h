@@ -22,6 +22,9 @@ QString numPlain(double value);
 // The number at the start of the text: blanks skipped at the start only, then
 // an optional sign, digits, an optional "." and digits. 0 when there is none.
 double leadingNumber(const QString &text);
+// Whether that number is too large for any value to hold it (hundreds of
+// digits): leadingNumber then reads 0, which is not what the text says.
+bool leadingNumberTooLarge(const QString &text);
 
 // The number the text begins with, blanks, tabs and line feeds skipped
 // wherever they stand ("1 2" reads 12). 0 when there is none.

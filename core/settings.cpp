@@ -158,6 +158,12 @@ SettingsReadResult applySettingsLines(const QStringList &lines)
     r.found = true;
     r.complete = lines.size() >= 35;
     G.datapath = lines.size() > 0 ? expandHomePath(lines[0]) : defaultDatapath();
+    // An empty line names no directory: nothing could be read from or
+    // written to it (the positions at Exit), so the default one serves.
+    if (lines.size() > 0 && G.datapath.trimmed().isEmpty()) {
+        G.datapath = defaultDatapath();
+        r.repaired = true;
+    }
     G.rxlatitude = lines.size() > 1 ? lines[1] : defaultLatitude();
     G.rxlongitude = lines.size() > 2 ? lines[2] : defaultLongitude();
     if (lines.size() > 3) {
@@ -165,8 +171,9 @@ SettingsReadResult applySettingsLines(const QStringList &lines)
         G.rxtype = int16_t(std::clamp<int64_t>(t, -32768, 32767));
         // A line that is more than a number ("1e9", "2x", or none at all)
         // names no receiver type, whatever its leading digits read: the
-        // receiver-less type, and the listener is told.
-        if (!isNumberText(lines[3])) {
+        // receiver-less type, and the listener is told. So does a number
+        // too large to read, which would otherwise read as 0.
+        if (!isNumberText(lines[3]) || leadingNumberTooLarge(lines[3])) {
             G.rxtype = 0;
             r.repaired = true;
         }
@@ -176,7 +183,10 @@ SettingsReadResult applySettingsLines(const QStringList &lines)
     for (int k = 1; k <= 32; ++k) {
         const int line = 4 + k - 1;
         if (line < lines.size())
-            G.setupdata[k] = float(leadingNumber(lines[line]));
+            // Too large to read is out of every range: the repair below
+            // gives the default and tells it.
+            G.setupdata[k] = leadingNumberTooLarge(lines[line]) ? std::numeric_limits<float>::infinity()
+                                                                : float(leadingNumber(lines[line]));
         else
             G.setupdata[k] = setupDefault(k);
     }

@@ -218,9 +218,9 @@ std::optional<QStringList> readKindFile(const QString &path, const TextLimits &l
 }
 
 namespace {
-void reportCut(const QString &fileName, const QStringList &said)
+void reportCut(const QString &fileName, const QStringList &said, const QString &title = QStringLiteral("Error"))
 {
-    msgBox(QStringList{QStringLiteral("The file ") + fileName} + said, MsgIcon::Exclamation, QStringLiteral("Error"));
+    msgBox(QStringList{QStringLiteral("The file ") + fileName} + said, MsgIcon::Exclamation, title);
 }
 } // namespace
 
@@ -230,7 +230,7 @@ void reportFileCut(const QString &fileName, int kept)
                          QStringLiteral("Only its first ") + QString::number(kept) + QStringLiteral(" lines are loaded.")});
 }
 
-void reportFieldsCut(const QString &fileName, const QList<FieldCut> &cuts)
+void reportFieldsCut(const QString &fileName, const QList<FieldCut> &cuts, const QString &title)
 {
     if (cuts.isEmpty())
         return;
@@ -245,7 +245,7 @@ void reportFieldsCut(const QString &fileName, const QList<FieldCut> &cuts)
             lines << has + QStringLiteral("more ") + c.fields + QStringLiteral(" in a line than a file of its kind holds.")
                   << kept + c.fields + QStringLiteral(" of each line are loaded.");
     }
-    reportCut(fileName, lines);
+    reportCut(fileName, lines, title);
 }
 
 std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText)

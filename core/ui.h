@@ -106,8 +106,9 @@ struct FieldCut {
     bool characters = false;
 };
 // The same for a file whose lines held more than its kind keeps: every cut
-// in one message.
-void reportFieldsCut(const QString &fileName, const QList<FieldCut> &cuts);
+// in one message. The file did load, so the box is titled as the tool's
+// other notices are (`title`, the tool's name), not as an error.
+void reportFieldsCut(const QString &fileName, const QList<FieldCut> &cuts, const QString &title);
 
 // Shows an input box; std::nullopt on Cancel.
 std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString());

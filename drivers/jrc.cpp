@@ -153,6 +153,24 @@ void JrcDriver::followDial(bool on)
     }
 }
 
+void JrcDriver::handBackAtExit()
+{
+    if (m_port.lost())
+        return;
+    Exchange ex;
+    // Each write returns once its bytes have left (bounded by the line's
+    // own wait); nothing is read back, and a write that fails ends it.
+    if (g_follower && !send(QStringLiteral("I0")))
+        return;
+    g_follower = nullptr;
+    if (Receiver::rttyReceiving() && !setRttyOnOff(0))
+        return;
+    // While the following had left the dial to the listener the receiver is
+    // in local already.
+    if (G.jrclock == 1 && !g_dialHandedBack)
+        setLockonoff(0);
+}
+
 void JrcDriver::i_on()
 {
     Exchange ex;

@@ -47,6 +47,9 @@ public:
     bool setLockonoff(int16_t v);
 
     void followDial(bool on) override;
+    // "I0" while the dial is followed, the demodulator off as the RTTY
+    // window's Stop switches it, and "H0" while the receiver is held in remote.
+    void handBackAtExit() override;
     // Whether the receiver is held in remote between commands now: held by
     // the lock, and its dial not left to the listener by dial following.
     static bool remoteHeld();

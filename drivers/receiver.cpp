@@ -224,6 +224,8 @@ void Receiver::dropRttyReception(const RttyReception *reception)
     g_rttyTakers.clear();
 }
 
+bool Receiver::rttyReceiving() { return g_reception && g_rttyTakers.isEmpty(); }
+
 bool Receiver::rttyOff(const QObject *tool)
 {
     if (!model().rtty)

@@ -334,6 +334,8 @@ public:
     // it forgets which tools had taken the demodulator.
     static void setRttyReception(RttyReception *reception);
     static void dropRttyReception(const RttyReception *reception);
+    // Whether a reception runs with the demodulator on (no tool has taken it).
+    static bool rttyReceiving();
 
     virtual ~Receiver() = default;
 
@@ -420,6 +422,14 @@ public:
     // itself being the holder. Nothing where the dial is followed by asking
     // or not at all.
     virtual void followDial(bool) {}
+
+    // The program ends at once (a panel's Exit), with no window's unload
+    // work: what the receiver was left doing for the program is undone, so
+    // that its front panel is the listener's again. Reports of the dial
+    // stop, a running demodulator goes off and a receiver held in remote
+    // goes back to local. Only those few commands, each bounded, none
+    // waiting for an answer, and nothing on a lost line.
+    virtual void handBackAtExit() {}
 
     // The steps of a memory transfer after which the receiver needs time.
     enum class TransferStep { Held, BeforeRead, AfterWrite };

@@ -346,7 +346,8 @@ bool frmSetUp::checkBox(QLineEdit *box)
             v = std::floor(v) + 0.5;
         setting(Setting::UtcOffsetHours) = float(v);
         const QStringList lines{QStringLiteral("Range is between"), QStringLiteral("+13 and -13 h")};
-        if (text.isEmpty() || v < -13 || v > 13) {
+        // A number too large to read is out of range, not the 0 it reads as.
+        if (text.isEmpty() || leadingNumberTooLarge(text) || v < -13 || v > 13) {
             setting(Setting::UtcOffsetHours) = 0;
             reject(QStringLiteral("0"), lines, QStringLiteral("Default 1"), true);
         } else {
@@ -422,7 +423,7 @@ bool frmSetUp::checkBox(QLineEdit *box)
                 continue;
             const double v = leadingNumber(text);
             setting(r.rule.k) = float(v);
-            if (!(v >= r.rule.lo && v <= r.rule.hi)) {
+            if (leadingNumberTooLarge(text) || !(v >= r.rule.lo && v <= r.rule.hi)) {
                 setting(r.rule.k) = float(leadingNumber(QLatin1String(r.rule.def)));
                 reject(QLatin1String(r.rule.def), r.rule.lines, QStringLiteral("Default"), r.rule.focusBack);
             }

@@ -38,6 +38,7 @@ FileResult frm320Files::f320file2ram(const QString &path)
     auto list = std::make_shared<const F320List>(F320List::fromLines(read->lines));
     model->show(list->count(), [list](int row, int column) { return list->cell(row, column); });
     lblDbname->setText(G.filenames[FileKind::F320]);
+    showGridNotice(list->count() == 0 ? noLinesNotice() : QString());
     if (read->overflow)
         reportOverflow(G.filenames[FileKind::F320].isEmpty() ? QFileInfo(path).fileName() : G.filenames[FileKind::F320], capacity,
                        *read, Setting::DimOwn);

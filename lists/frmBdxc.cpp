@@ -5,7 +5,6 @@
 #include "core/ui.h"
 
 #include <QFileInfo>
-#include <QVBoxLayout>
 
 namespace tav::lists {
 
@@ -15,12 +14,7 @@ frmBdxc::frmBdxc()
                  {1400, 1800, 1120, 620, 620, 620, 620, 620, 620, 620}, {1400, 1800, 1120, 4680})
 {
     grdBdxc = grid;
-    lblNothingOnAir = makeLabel(QStringLiteral("lblNothingOnAir"), QString(), grdBdxc->viewport());
-    lblNothingOnAir->setAlignment(Qt::AlignCenter);
-    lblNothingOnAir->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *over = new QVBoxLayout(grdBdxc->viewport());
-    over->addWidget(lblNothingOnAir);
-    lblNothingOnAir->hide();
+    lblNothingOnAir = lblGridNotice;
 }
 
 void frmBdxc::Form_Load()
@@ -28,7 +22,6 @@ void frmBdxc::Form_Load()
     ListWindow::Form_Load();
     links::add(static_cast<ClockCaptionLink *>(this));
     m_rows = 0;
-    lblNothingOnAir->hide();
     setTitles({QStringLiteral(" Country"), QStringLiteral(" Broadcast Org"), QStringLiteral(" Time(UTC)"),
                QStringLiteral(" Frequencies")});
 }
@@ -72,11 +65,9 @@ FileResult frmBdxc::bdxcfile2ram(const QString &path)
         // An empty grid alone would look like a file that did not load.
         const bool empty = list->count() == 0;
         const bool none = m_rows == 0 && (empty || BdxcList::isTimeAnswer(*answer));
-        lblNothingOnAir->setText(!none  ? QString()
-                                 : empty ? QStringLiteral("The file holds no lines.")
-                                         : QStringLiteral("Nothing in the list is on the air at ") + *answer +
-                                               QStringLiteral(" UTC."));
-        lblNothingOnAir->setVisible(none);
+        showGridNotice(!none  ? QString()
+                       : empty ? noLinesNotice()
+                               : QStringLiteral("Nothing in the list is on the air at ") + *answer + QStringLiteral(" UTC."));
     }
     setTitles(BdxcList::titles(G.filenames[FileKind::Bdxc]));
     return FileResult::loaded(leftOut);

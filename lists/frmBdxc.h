@@ -16,7 +16,8 @@ public:
     static constexpr WindowId windowId = WindowId::frmBdxc;
     frmBdxc();
     QTableView *grdBdxc = nullptr;
-    // Over the empty grid when nothing is on the air at the time chosen.
+    // The list window's words over the empty grid: nothing on the air at the
+    // time chosen, or no lines at all.
     QLabel *lblNothingOnAir = nullptr;
 
     // Reads a list file, asks for the selection time and shows the selection.

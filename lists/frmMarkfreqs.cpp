@@ -99,7 +99,10 @@ void frmMarkfreqs::Form_Unload()
 
 void frmMarkfreqs::cmdMark_Click()
 {
-    m_marks.record(hub().panelFrequencyText(true));
+    const QString text = hub().panelFrequencyText(true);
+    if (!keepableFrequency(text, windowTitle()))
+        return;
+    m_marks.record(text);
     showMarks();
 }
 

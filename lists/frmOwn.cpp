@@ -40,6 +40,7 @@ FileResult frmOwn::ownfile2ram(const QString &path)
     auto list = std::make_shared<const OwnList>(OwnList::fromLines(read->lines));
     model->show(list->count(), [list](int row, int column) { return list->cell(row, column); });
     lblDbname->setText(G.filenames[FileKind::Own]);
+    showGridNotice(list->count() == 0 ? noLinesNotice() : QString());
     if (read->overflow)
         reportOverflow(G.filenames[FileKind::Own].isEmpty() ? QFileInfo(path).fileName() : G.filenames[FileKind::Own], capacity,
                        *read, Setting::DimOwn);

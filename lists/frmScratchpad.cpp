@@ -199,7 +199,10 @@ void frmScratchpad::cmdRx2sp_Click()
 {
     if (goModel().isNone())
         return;
-    setCell(currentRow(), currentColumn(), hub().panelFrequencyText());
+    const QString text = hub().panelFrequencyText();
+    if (!keepableFrequency(text, QLatin1String(windowDecl(windowId).title)))
+        return;
+    setCell(currentRow(), currentColumn(), text);
 }
 
 void frmScratchpad::cmdSp2rx_Click() { tuneToText(cell(currentRow(), currentColumn())); }
@@ -289,7 +292,7 @@ FileResult frmScratchpad::fspfile2ram(const QString &path)
         cuts << FieldCut{QStringLiteral("cells"), ScratchPad::kCells};
     if (cut.notes)
         cuts << FieldCut{QStringLiteral("notes"), ScratchPad::kNoteLength, true};
-    reportFieldsCut(QFileInfo(path).fileName(), cuts);
+    reportFieldsCut(QFileInfo(path).fileName(), cuts, QLatin1String(windowDecl(windowId).title));
     return FileResult::loaded({past + cut.lines, false});
 }
 

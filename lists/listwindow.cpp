@@ -4,7 +4,9 @@
 #include "hub/hub.h"
 #include "core/globals.h"
 #include "core/numtext.h"
+#include "core/textfile.h"
 #include "core/ui.h"
+#include "drivers/receiver.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,6 +35,20 @@ void FrequencyBox::mouseDoubleClickEvent(QMouseEvent *ev)
 }
 
 void tuneToText(const QString &text) { hub().Change2FreqA(numericValue(text)); }
+
+bool keepableFrequency(const QString &text, const QString &title)
+{
+    const QString t = text.trimmed();
+    const bool number = !t.isEmpty() && (t[0].isDigit() || (t[0] == QLatin1Char('.') && t.size() > 1 && t[1].isDigit()));
+    const double khz = number ? numericValue(t) : 0;
+    if (number && khz >= goModel().freqMinKHz && khz <= goModel().freqMaxKHz)
+        return true;
+    msgBox(QStringList{t.isEmpty() ? QStringLiteral("The panel shows no frequency.")
+                                   : QStringLiteral("The panel shows no frequency (\"%1\").").arg(shownText(t, 20)),
+                       QStringLiteral("Nothing is kept until the receiver's frequency is known.")},
+           MsgIcon::Exclamation, title);
+    return false;
+}
 
 
 void showLoadDialog(TavForm *owner, FileKind kind, StationDb db)
@@ -64,6 +80,12 @@ ListWindow::ListWindow(WindowId id, const QString &caption,
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     top->addWidget(grid, 1);
+    lblGridNotice = makeLabel(QStringLiteral("lblGridNotice"), QString(), grid->viewport());
+    lblGridNotice->setAlignment(Qt::AlignCenter);
+    lblGridNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *over = new QVBoxLayout(grid->viewport());
+    over->addWidget(lblGridNotice);
+    lblGridNotice->hide();
     connect(grid, &QTableView::clicked, this, [this](const QModelIndex &i) { gridClick(i.row(), i.column()); });
 
     auto *cmds = new QHBoxLayout;
@@ -107,7 +129,14 @@ void ListWindow::Form_Load()
     model->clear();
     txtFrequencyA->clear();
     lblDbname->clear();
+    showGridNotice(QString());
     links::add(static_cast<FrequencyBoxLink *>(this));
+}
+
+void ListWindow::showGridNotice(const QString &text)
+{
+    lblGridNotice->setText(text);
+    lblGridNotice->setVisible(!text.isEmpty());
 }
 
 void ListWindow::Form_Unload() { links::remove(static_cast<FrequencyBoxLink *>(this)); }

@@ -31,6 +31,12 @@ protected:
 
 // Tunes to the box's leading numeric value through the hub.
 void tuneToText(const QString &text);
+// Whether the panel's frequency text is a frequency the marks and the
+// scratch pad may keep: a number within the receiver's range. "?" (a
+// receiver that did not answer) and an emptied box are none; if one were
+// kept, a scan or a click would tune 0 kHz from it. When it is none, the
+// listener is told why in a box titled `title`, and false is returned.
+bool keepableFrequency(const QString &text, const QString &title);
 // Shows the Load dialog for a file kind (a station list of database `db`),
 // modal, on behalf of `owner`.
 void showLoadDialog(TavForm *owner, FileKind kind, StationDb db = StationDb::None);
@@ -44,6 +50,9 @@ public:
     QPushButton *cmdHeigh = nullptr, *cmdDiduzu = nullptr, *cmdLoad = nullptr, *cmdExit = nullptr;
     FrequencyBox *txtFrequencyA = nullptr;
     QLabel *lblDbname = nullptr;
+    // Words over the list grid where it has no row to show, so that an empty
+    // grid does not look like a file that did not load.
+    QLabel *lblGridNotice = nullptr;
     QTableView *grdTitles = nullptr;
     // The list grid (named by each window).
     QTableView *grid = nullptr;
@@ -72,6 +81,10 @@ protected:
     // Each window's answer to a click on a list cell.
     virtual void gridClick(int row, int column) = 0;
     void setTitles(const QStringList &t) { titles->setRow(0, t); }
+    // Shows the words over the grid; an empty text takes them away.
+    void showGridNotice(const QString &text);
+    // What a loaded file that holds no lines shows.
+    static QString noLinesNotice() { return QStringLiteral("The file holds no lines."); }
 
 private:
     void applyHeight();

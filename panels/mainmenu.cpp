@@ -160,6 +160,11 @@ void exitFromPanel()
     // The tools' unload work is skipped, so nothing unsaved may be left in them.
     if (!askUnsavedTools())
         return;
+    // No unload runs, so what the panel's and the tools' unloads would undo
+    // at the receiver is undone here: its front panel is the listener's again.
+    if (hubExists())
+        if (Receiver *rx = hub().hubReceiver())
+            rx->handBackAtExit();
     closeOpenFiles();
     // Hidden windows are not closed on the way out, so no unload runs.
     for (QWidget *w : QApplication::topLevelWidgets())

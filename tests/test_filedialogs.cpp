@@ -884,6 +884,7 @@ TEST_F(PartLoads, OverSizeFilesLoadTheirFirstLinesAndNameTheSetUpSize)
         QByteArray content;
         std::function<qsizetype()> held;
         const char *message;
+        const char *title = nullptr; // of a notice: the file did load
     };
     const Kind kinds[] = {
         // 5,000 full lines: 810,000 bytes, four times what 1,001 records take.
@@ -913,7 +914,7 @@ TEST_F(PartLoads, OverSizeFilesLoadTheirFirstLinesAndNameTheSetUpSize)
              return qsizetype(pad->cell(0, 7) == "6075" ? lists::ScratchPad::kCells : 0);
          },
          "The file FSP_WIDE.TXT\nhas more cells in a line than a file of its kind holds.\nOnly the first 8 cells of each "
-         "line are loaded."},
+         "line are loaded.", "Frequency Scratchpad"},
         // A note of 45 characters in a line with a ninth cell: one message says both.
         {WindowId::frmScratchpad, FileKind::Scratchpad, "FSP_LONG.TXT",
          QByteArray(45, 'n') + ",9560,,,,,,,6075,7100,\r\n",
@@ -923,7 +924,7 @@ TEST_F(PartLoads, OverSizeFilesLoadTheirFirstLinesAndNameTheSetUpSize)
          },
          "The file FSP_LONG.TXT\nhas more cells in a line than a file of its kind holds.\nOnly the first 8 cells of each "
          "line are loaded.\nIt has notes longer than a file of its kind holds.\nOnly the first 40 characters of each "
-         "are loaded."},
+         "are loaded.", "Frequency Scratchpad"},
     };
     for (const Kind &k : kinds) {
         SCOPED_TRACE(k.name);
@@ -940,6 +941,9 @@ TEST_F(PartLoads, OverSizeFilesLoadTheirFirstLinesAndNameTheSetUpSize)
                                                              : 1000);
         ASSERT_GT(dialogs.shown().size(), from);
         EXPECT_EQ(dialogs.shown()[from].text, QLatin1String(k.message));
+        if (k.title) {
+            EXPECT_EQ(dialogs.shown()[from].title, QLatin1String(k.title));
+        }
         w->unload();
         QFile::remove(dir.file(G.filesubdir[k.kind] + QLatin1Char('/') + QLatin1String(k.name)));
     }

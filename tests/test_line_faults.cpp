@@ -1134,6 +1134,21 @@ TEST_P(ReadBackLine, ReadsWithoutAnAnswerWriteNothing)
              return t.GetParam() == 2 ? QStringList{"J1199"}
                   : t.GetParam() == 4 ? QStringList{"MM21", "J1999", "MM21"} : QStringList{};
          }},
+        {{1, 2, 4}, "Mark and To Scratchpad from the unread panel", true, [](ReadBackLine &, frmPanel *&p) {
+             EXPECT_EQ(p->txtFrequencyA->text(), QStringLiteral("?"));
+             auto *marks = Windows::get<lists::frmMarkfreqs>(WindowId::frmMarkfreqs);
+             auto *pad = Windows::get<lists::frmScratchpad>(WindowId::frmScratchpad);
+             marks->showModeless();
+             pad->showModeless();
+             QTest::mouseClick(marks->cmdMark, Qt::LeftButton);
+             QTest::mouseClick(pad->cmdRx2sp, Qt::LeftButton);
+             EXPECT_EQ(marks->grdMarkfreqs->model()->index(0, 1).data().toString(), QString()) << "no mark of \"?\"";
+             EXPECT_EQ(pad->cell(0, 0), QString());
+             EXPECT_EQ(messages(QStringLiteral("The panel shows no frequency (\"?\").")).size(), 2) << "each says why";
+             marks->unload();
+             pad->unload();
+             return QStringList{};
+         }},
         {{1}, "a line level, then Update once it answers", false, [](ReadBackLine &t, frmPanel *&p) {
              auto *a = static_cast<frmAR7030 *>(p);
              QTest::mouseClick(a->vsbLineR, Qt::LeftButton, {}, QPoint(a->vsbLineR->width() / 2, 4)); // its upper arrow
@@ -1619,6 +1634,38 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
     // panel used meanwhile and after: buttons, a mode's refresh, Update, the
     // shift key and the sliders. Nothing reaches the receiver in local, and
     // what the panel shows is what the receiver took.
+    // A panel's Exit ends the program at once, yet gives the receiver's front
+    // panel back: the reports stop, the demodulator goes off and the remote
+    // hold ends, with no answer awaited.
+    auto exitHandsBack = [&](bool follow) {
+        return [&, follow](UsersLine &rig, BoxKeys &boxes) {
+            rig.pty->setFault(sim::Fault::None);
+            auto &emu = dynamic_cast<sim::JrcEmulator &>(*rig.emu);
+            QTest::mouseClick(panel->findChild<QAbstractButton *>(QStringLiteral("cmdLock(1)")), Qt::LeftButton);
+            if (follow) {
+                auto *tr = Windows::get<frmTracking>();
+                if (!tr->isLoadedForm())
+                    tr->load();
+                tr->optMousedial->select(1);
+            }
+            auto *rtty = Windows::get<frmRtty>();
+            rtty->load();
+            QTest::mouseClick(rtty->cmdStart, Qt::LeftButton);
+            rtty->tmrGetRTTY.stop();
+            tavtest::pump(50);
+            ASSERT_TRUE(emu.remote && emu.rtty == 1 && emu.reporting == follow);
+            int ended = 0;
+            const auto end = std::exchange(frmWelcome::endProgram, [&](int) { ++ended; });
+            panel->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger();
+            frmWelcome::endProgram = end;
+            tavtest::pump(50);
+            EXPECT_EQ(ended, 1);
+            EXPECT_FALSE(emu.reporting);
+            EXPECT_EQ(emu.rtty, 0);
+            EXPECT_FALSE(emu.remote) << "the front panel is the listener's";
+            EXPECT_TRUE(boxes.seen.isEmpty());
+        };
+    };
     auto dialFollowing = [&](int lockChoice) {
         return [&, lockChoice](UsersLine &rig, BoxKeys &boxes) {
             auto &emu = dynamic_cast<sim::JrcEmulator &>(*rig.emu);
@@ -2140,6 +2187,9 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
         {"dial following with the user's lock on", 2, dialFollowing(1)},
         {"dial following with the lock off", 2, dialFollowing(0)},
         {"dial following through an S-meter run, a list scan and a Load", 2, dialThroughTools},
+        // Last: the program has ended.
+        {"Exit with the lock on and RTTY received", 2, exitHandsBack(false)},
+        {"Exit with the lock on, the dial followed and RTTY received", 4, exitHandsBack(true)},
     };
     panel = go();
     ASSERT_TRUE(panel);

@@ -270,6 +270,8 @@ TEST_F(ListsOnAR7030, ReturnInTheLoadDialogLoadsTheChosenListInEveryListWindow)
         FileKind kind;
         QString name;
         QByteArray content;
+        // Over the grid: a file without lines says so rather than look unloaded.
+        const char *notice = "";
     };
     const Case cases[] = {
         {WindowId::frmBdxc, FileKind::Bdxc, QStringLiteral("BDX_A26_TOE.TXT"), bdxcLine("Germany", "DW", "0600-0700", "9560")},
@@ -277,6 +279,8 @@ TEST_F(ListsOnAR7030, ReturnInTheLoadDialogLoadsTheChosenListInEveryListWindow)
          QByteArray("Radio Org").leftJustified(43, ' ') + "u      9560\r\n"},
         {WindowId::frm320Files, FileKind::F320, QStringLiteral("stations.320"),
          "\"Radio X\",9.65,\"USB\",a,b,c,d,\"Town\",\"Eng\",0600,0700,\"note\",x,y,z,\r\n"},
+        {WindowId::frmOwn, FileKind::Own, QStringLiteral("OWN_EMPTY.TXT"), "", "The file holds no lines."},
+        {WindowId::frm320Files, FileKind::F320, QStringLiteral("empty.320"), "", "The file holds no lines."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -303,8 +307,12 @@ TEST_F(ListsOnAR7030, ReturnInTheLoadDialogLoadsTheChosenListInEveryListWindow)
         dialogs.input(QStringLiteral("ALL"));
         load([](frmLoadfile *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
         EXPECT_EQ(w->lblDbname->text(), c.name);
-        EXPECT_EQ(w->model->rowCount(), 2);
+        EXPECT_EQ(w->model->rowCount(), *c.notice ? 1 : 2);
+        EXPECT_EQ(w->lblGridNotice->isVisible() ? w->lblGridNotice->text() : QString(), QLatin1String(c.notice));
         tav::DialogScript::inputs.clear();
+        // The next row of the same window finds its own file alone.
+        w->unload();
+        QFile::remove(G.filedirs[c.kind] + c.name);
     }
 }
 

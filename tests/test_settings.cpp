@@ -61,6 +61,9 @@ TEST_F(SettingsFile, ReceiverTypeIsRoundedHalfToEvenAndTextReadsZero)
     lines[3] = QStringLiteral("1e9"); // not the AR7030 its first digit reads: told, and no receiver
     EXPECT_TRUE(applySettingsLines(lines).repaired);
     EXPECT_EQ(G.rxtype, 0);
+    lines[3] = QString(400, QLatin1Char('9')); // too large to read, not the 0 it would read as: told
+    EXPECT_TRUE(applySettingsLines(lines).repaired);
+    EXPECT_EQ(G.rxtype, 0);
     lines[3] = QStringLiteral(" 7"); // kept as read: the welcome window, which knows the models, replaces it
     applySettingsLines(lines);
     EXPECT_EQ(G.rxtype, 7);
@@ -109,6 +112,12 @@ TEST_F(SettingsFile, OutOfRangeTableIndexesFallBack)
     EXPECT_EQ(G.setupdata[2], 0);
     EXPECT_EQ(G.setupdata[8], 0);
     EXPECT_EQ(G.setupdata[10], 0);
+    // An empty data directory line names no place to keep anything: the
+    // default one, and the listener is told.
+    lines = fullFile(QString());
+    r = applySettingsLines(lines);
+    EXPECT_TRUE(r.repaired);
+    EXPECT_EQ(G.datapath, QDir::homePath() + "/DiDuzu/");
 }
 
 TEST_F(SettingsFile, ThirtySixthLineIsReadAndDroppedByTheNextSave)

@@ -123,6 +123,8 @@ TEST_F(SetUpDialog, LocalTimeOffsetChecks)
     expectRejected(dlg->txtLt2utc, "0", "Range is between\n+13 and -13 h", "Default 2");
     enter(dlg->txtLt2utc, "1a");
     expectRejected(dlg->txtLt2utc, "0", "Range is between\n+13 and -13 h", "Default 2");
+    enter(dlg->txtLt2utc, QString(400, QLatin1Char('9'))); // too large to read: out of range, not 0
+    expectRejected(dlg->txtLt2utc, "0", "Range is between\n+13 and -13 h", "Default 1");
     EXPECT_EQ(G.setupdata[3], 0);
 }
 
