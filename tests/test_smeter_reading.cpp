@@ -4,6 +4,7 @@
 // the first) with "The receiver does not answer.", and a lost line
 // ends it at the next read with the line's own message only.
 #include "core/clock.h"
+#include "core/filekinds.h"
 #include "scans/frmScanband.h"
 #include "scans/frmScanlist.h"
 #include "signal/frmPropagation.h"
@@ -27,6 +28,8 @@ struct Reader {
     std::function<void(TavForm *)> tick;
     std::function<bool(TavForm *)> running;
     int missesToStop = SmeterReader::kMissesToStop;
+    // What is told after the cause of the end.
+    QStringList toldAfter = {};
 };
 
 template <class W> W *as(TavForm *f) { return static_cast<W *>(f); }
@@ -60,6 +63,15 @@ const std::vector<Reader> &readers()
         {WindowId::frmPropagation, [](TavForm *f) { QTest::mouseClick(as<frmPropagation>(f)->cmdStart, Qt::LeftButton); },
          [](TavForm *f) { as<frmPropagation>(f)->tmrPropagation_Timer(); },
          [](TavForm *f) { return as<frmPropagation>(f)->tmrPropagation.isActive(); }},
+        {WindowId::frmPropagation,
+         [](TavForm *f) {
+             G.filenames[FileKind::Propagation] = QStringLiteral("PAN_silent.TXT");
+             EXPECT_TRUE(runWriter(FileKind::Propagation).ok);
+             QTest::mouseClick(as<frmPropagation>(f)->cmdStart, Qt::LeftButton);
+         },
+         [](TavForm *f) { as<frmPropagation>(f)->tmrPropagation_Timer(); },
+         [](TavForm *f) { return as<frmPropagation>(f)->tmrPropagation.isActive(); }, SmeterReader::kMissesToStop,
+         {QStringLiteral("The Propagation data is now\nsaved to the file PAN_silent.TXT")}},
         {WindowId::frmProphisto, [](TavForm *f) { QTest::mouseClick(as<frmProphisto>(f)->cmdStart, Qt::LeftButton); },
          [](TavForm *f) { as<frmProphisto>(f)->tmrProphisto_Timer(); },
          [](TavForm *f) { return as<frmProphisto>(f)->measuring(); }},
@@ -105,9 +117,20 @@ TEST_F(SmeterReading, ASilentReceiverEndsEveryReaderOnItsLastMissWithOneMessage)
             EXPECT_TRUE(r.running(w)) << "miss " << i << " does not end the work";
         }
         EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+        // The panel has its attenuator back before any box is up.
+        QWidget *att = Windows::existing(WindowId::frmNRD545)->findChild<QWidget *>(QStringLiteral("fraAttenuator"));
+        ASSERT_NE(att, nullptr);
+        int boxes = 0, attenuatorGrey = 0;
+        DialogScript::whileShown = [&] {
+            ++boxes;
+            attenuatorGrey += att->isEnabled() ? 0 : 1;
+        };
         r.tick(w);
+        DialogScript::whileShown = {};
         EXPECT_FALSE(r.running(w));
-        EXPECT_EQ(shown(), QStringList{QStringLiteral("The receiver does not answer.")});
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("The receiver does not answer.")} + r.toldAfter);
+        EXPECT_EQ(boxes, shown().size());
+        EXPECT_EQ(attenuatorGrey, 0);
         pty->setOff(false);
         w->unload();
     }
