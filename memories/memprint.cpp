@@ -1,6 +1,7 @@
 #include "memories/memprint.h"
 
-#include <QFileInfo>
+#include "core/pdfprintout.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
@@ -40,25 +41,32 @@ bool drawMemLines(QPainter &painter, const QStringList &lines, const std::functi
 MemPrintOutcome printMemLines(const QStringList &lines, const QString &pdfPath)
 {
     MemPrintOutcome out;
-    QPrinter printer(QPrinter::HighResolution);
-    const bool toPdf = g_pdfOnly || QPrinterInfo::defaultPrinter().isNull();
-    if (toPdf) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfPath);
+    if (g_pdfOnly || QPrinterInfo::defaultPrinter().isNull()) {
         out.pdfPath = pdfPath;
+        PdfPrintout pdf(QStringLiteral("Memories"));
+        QPainter painter;
+        if (!painter.begin(&pdf.device())) {
+            out.error = QStringLiteral("The print job failed");
+            return out;
+        }
+        const bool drawn = drawMemLines(painter, lines, [&pdf] { return pdf.device().newPage(); });
+        const bool ended = painter.end();
+        if (!drawn || !ended)
+            out.error = QStringLiteral("The print job failed");
+        else
+            out.ok = pdf.save(pdfPath, &out.error);
+        return out;
     }
+    QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Memories"));
     QPainter painter;
     if (!painter.begin(&printer)) {
-        out.error = toPdf ? QStringLiteral("The file ") + pdfPath + QStringLiteral(" cannot be written")
-                          : QStringLiteral("The printer cannot be used");
+        out.error = QStringLiteral("The printer cannot be used");
         return out;
     }
     const bool drawn = drawMemLines(painter, lines, [&printer] { return printer.newPage(); });
     const bool ended = painter.end();
     out.ok = drawn && ended && printer.printerState() != QPrinter::Error;
-    if (out.ok && toPdf && !QFileInfo(pdfPath).isFile())
-        out.ok = false;
     if (!out.ok)
         out.error = QStringLiteral("The print job failed");
     return out;

@@ -548,7 +548,11 @@ void frmScanband::cmdSave_Click()
 
 void frmScanband::cmdDiduzu_Click() { showChosenPanel(); }
 
-void frmScanband::cmdExit_Click() { unload(); }
+void frmScanband::cmdExit_Click()
+{
+    // A sweep read since its last save is asked about as on every other way out.
+    closeAsked();
+}
 
 FileResult frmScanband::sanram2file(const QString &path)
 {

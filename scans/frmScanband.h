@@ -109,7 +109,7 @@ private:
     BandSweep m_sweep;
     std::unique_ptr<Receiver> m_rx;
     int m_rxtype = 0;
-    SmeterReader m_reader{QStringLiteral("Error")};
+    SmeterReader m_reader{QStringLiteral("Error"), 1};
     int m_sqlonnr = 21, m_sqloffnr = 19;
     bool m_sbtunerx = false;
     bool m_running = false;

@@ -1,11 +1,14 @@
 #include "signal/frmProp2prt2.h"
 
 #include "hub/frmLoadfile.h"
+#include "core/clock.h"
+#include "core/pdfprintout.h"
 #include "core/globals.h"
 #include "core/textfile.h"
 #include "core/ui.h"
 #include "signal/proppage.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -32,7 +35,26 @@ QFont arial(double points, bool bold = false)
 
 bool frmProp2prt2::alwaysPdf = false;
 
-QString frmProp2prt2::pdfPath() { return G.datapath + QStringLiteral("prop2prt.pdf"); }
+QString frmProp2prt2::printPdfPath() const
+{
+    QString dir = G.filedirs[FileKind::PropagationPrint];
+    if (dir.isEmpty())
+        dir = G.datapath;
+    ensureDir(dir);
+    QString name = m_fileHeld;
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    if (!name.isEmpty())
+        return dir + name + QStringLiteral(".pdf");
+    // A page drawn from no file gets a name of its own, with the time of the
+    // print, so that it never takes the place of another page's printout.
+    name = QStringLiteral("PAN_print_") + Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString path = dir + name + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir + name + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf");
+    return path;
+}
 
 frmProp2prt2::frmProp2prt2() : TavForm(windowId)
 {
@@ -151,6 +173,7 @@ void frmProp2prt2::Form_Load()
     const std::array<QString, 9> ini = readProp2prtIni(G.datapath + QStringLiteral("prop2prt.ini"));
     for (int k = 0; k < 9; ++k)
         txtdat[size_t(k + 3)]->setText(ini[size_t(k)]);
+    m_fileHeld.clear();
     Picture1->picture().clear();
     drawFrame();
     show();
@@ -166,6 +189,7 @@ void frmProp2prt2::cmdCls_Click()
 {
     for (int i = 0; i < 3; ++i)
         txtdat[size_t(i)]->clear();
+    m_fileHeld.clear();
     clearPropPage(Picture1->picture());
     // The axis and level lines are not part of the graph: they stay.
     drawFrame();
@@ -182,6 +206,8 @@ FileResult frmProp2prt2::pan2prt2file2ram(const QString &path)
     const std::array<QString, 3> head = drawPropPage(Picture1->picture(), *lines);
     for (int i = 0; i < 3; ++i)
         txtdat[size_t(i)]->setText(head[size_t(i)]);
+    // The page is printed under the name of the file drawn last.
+    m_fileHeld = G.filenames[FileKind::PropagationPrint];
     return FileResult::success();
 }
 
@@ -196,33 +222,37 @@ QImage frmProp2prt2::pageImage() const
 void frmProp2prt2::cmdPrint_Click()
 {
     const QImage page = pageImage();
-    QPrinter printer(QPrinter::HighResolution);
-    const bool toPdf = alwaysPdf || QPrinterInfo::defaultPrinter().isNull();
-    if (toPdf) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfPath());
+    const auto paint = [&page](QPainter &painter) {
+        // The page at the printer's origin, as large as the paper allows.
+        const QRect area = painter.viewport();
+        const QSize size = page.size().scaled(area.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(QPoint(0, 0), size), page);
+        return painter.end();
+    };
+    if (alwaysPdf || QPrinterInfo::defaultPrinter().isNull()) {
+        const QString path = printPdfPath();
+        PdfPrintout pdf(QStringLiteral("Propagation Impression"));
+        QPainter painter;
+        QString why;
+        if (!painter.begin(&pdf.device()) || !paint(painter) || !pdf.save(path, &why)) {
+            msgBox(QStringList{QStringLiteral("The page could not be printed."),
+                               why.isEmpty() ? QStringLiteral("The file ") + path + QStringLiteral(" could not be written.") : why},
+                   MsgIcon::Exclamation, QStringLiteral("Error"));
+            return;
+        }
+        msgBox(QStringList{QStringLiteral("No printer is set up: the page is now"), QStringLiteral("saved to the file ") + path},
+               MsgIcon::Information, QStringLiteral("Print"));
+        return;
     }
+    QPrinter printer(QPrinter::HighResolution);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        msgBox(QStringList{QStringLiteral("The page could not be printed."),
-                           toPdf ? QStringLiteral("The file ") + pdfPath() + QStringLiteral(" could not be written.")
-                                 : QStringLiteral("The printer did not accept it.")},
+        msgBox(QStringList{QStringLiteral("The page could not be printed."), QStringLiteral("The printer did not accept it.")},
                MsgIcon::Exclamation, QStringLiteral("Error"));
         return;
     }
-    // The page at the printer's origin, as large as the paper allows.
-    const QRect area = painter.viewport();
-    const QSize size = page.size().scaled(area.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRect(QPoint(0, 0), size), page);
-    const bool ok = painter.end();
-    if (!ok) {
+    if (!paint(painter))
         msgBox(QStringLiteral("The page could not be printed."), MsgIcon::Exclamation, QStringLiteral("Error"));
-        return;
-    }
-    if (toPdf)
-        msgBox(QStringList{QStringLiteral("No printer is set up: the page is now"),
-                           QStringLiteral("saved to the file ") + pdfPath()},
-               MsgIcon::Information, QStringLiteral("Print"));
 }
 
 } // namespace tav

@@ -39,8 +39,10 @@ public:
 
     // The page as printed: the picture with the texts on it.
     QImage pageImage() const;
-    // Where the page goes when no printer is set up; tests send every print there.
-    static QString pdfPath();
+    // Where the page goes when no printer is set up: beside the propagation
+    // files, named after the file drawn last, or by the time of the print
+    // when none is. Tests send every print there.
+    QString printPdfPath() const;
     static bool alwaysPdf;
 
 protected:
@@ -49,6 +51,7 @@ protected:
 
 private:
     void drawFrame();
+    QString m_fileHeld;
 };
 
 } // namespace tav

@@ -12,7 +12,6 @@
 #include "core/tickguard.h"
 #include "core/ui.h"
 
-#include <QCloseEvent>
 #include <QScopedValueRollback>
 #include <cerrno>
 
@@ -115,6 +114,8 @@ void frmPropagation::Form_Load()
     m_session.open(this, kCompeting);
     m_meter.start();
     m_level = 0;
+    m_minutes.clear();
+    m_unsaved = false;
     picForm->picture().clear();
     m_meter.drawAxes();
     setButtons(true);
@@ -148,6 +149,9 @@ void frmPropagation::cmdCls_Click()
     txtStation->clear();
     for (QLabel *l : lblPropfiles)
         l->clear();
+    // The listener cleared the measurement away with its graphs.
+    m_minutes.clear();
+    m_unsaved = false;
 }
 
 void frmPropagation::cmdStart_Click()
@@ -165,6 +169,9 @@ void frmPropagation::cmdStart_Click()
         lblFrequency->setText(hub().panelFrequencyText());
     updateClockTexts();
     lblDate->setText(G.utctext + QStringLiteral(" UTC"));
+    m_startText = lblDate->text();
+    m_startFreq = lblFrequency->text();
+    m_unsaved = !m_file.isOpen();
     setButtons(false);
     m_meter.start();
     tmrPropagation.start();
@@ -177,8 +184,13 @@ void frmPropagation::closeRecording(bool tell)
     m_file.close();
     lblSaveas->clear();
     if (tell)
-        msgBox(QStringList{QStringLiteral("The Propagation data is now"), QStringLiteral("saved to the file ") + m_fileName},
-               MsgIcon::Exclamation, QStringLiteral("Propagation"));
+        tellSaved();
+}
+
+void frmPropagation::tellSaved()
+{
+    msgBox(QStringList{QStringLiteral("The Propagation data is now"), QStringLiteral("saved to the file ") + m_fileName},
+           MsgIcon::Exclamation, QStringLiteral("Propagation"));
 }
 
 void frmPropagation::cmdStop_Click() { endMeasurement(true); }
@@ -187,8 +199,15 @@ void frmPropagation::endMeasurement(bool tell)
 {
     tmrPropagation.stop();
     setButtons(true);
-    closeRecording(tell);
+    // A Load may fill the station box later: a save takes the one measured.
+    if (m_session.measuring())
+        m_station = txtStation->text();
+    const bool wasRecording = m_file.isOpen();
+    closeRecording(false);
+    // The panel gets its attenuator back before any box is up.
     m_session.end();
+    if (tell && wasRecording)
+        tellSaved();
 }
 
 void frmPropagation::cmdSaveas_Click()
@@ -215,22 +234,25 @@ void frmPropagation::askToSave()
 {
     const int a = msgBox(QStringList{QStringLiteral("Do you want to save data"), QStringLiteral("from the Propagation window")},
                          MsgIcon::Question, QStringLiteral("Exit"), MsgButtons::YesNoCancel);
-    if (a == vbYes)
+    // A Save As would record only what comes: the measurement on the
+    // graphs is what the listener means to keep.
+    if (a == vbYes && m_unsaved)
+        saveChanges();
+    else if (a == vbYes)
         cmdSaveas_Click();
     else if (a == vbNo)
         unload();
 }
 
-void frmPropagation::closeEvent(QCloseEvent *ev)
+void frmPropagation::saveChanges()
 {
-    // What a recording measured is in its file; an unrecorded measurement
-    // would be gone with the window. It goes on while the question is up.
-    if (isLoadedForm() && m_session.measuring() && !m_file.isOpen()) {
-        ev->ignore();
-        askToSave();
-        return;
+    Busy busy(this);
+    {
+        const QScopedValueRollback<bool> measured(m_savingMeasured, true);
+        frmSavefile::showFor(FileKind::Propagation);
     }
-    TavForm::closeEvent(ev);
+    if (!m_unsaved)
+        tellSaved();
 }
 
 void frmPropagation::tmrPropagation_Timer()
@@ -249,16 +271,28 @@ void frmPropagation::tmrPropagation_Timer()
     // Without a receiver the level stays where it was.
     std::optional<float> reading = m_level;
     if (m_session.hasReceiver()) {
-        const SmeterReader::Reading r = m_session.read([this] { cmdStop_Click(); });
-        if (r.stopped)
+        // The cause of the end is told first; that the recording is saved,
+        // after it. A lost line is told by the panel alone, as a loss
+        // between two ticks is.
+        bool wasRecording = false;
+        const SmeterReader::Reading r = m_session.read([this, &wasRecording] {
+            wasRecording = m_file.isOpen() && !rxPort().lost();
+            endMeasurement(false);
+        });
+        if (r.stopped) {
+            if (wasRecording)
+                tellSaved();
             return;
+        }
         reading = r.level;
         if (reading)
             m_level = *reading;
     }
     // A missed reading still takes its tick: a period that closes now closes
     // with what it has, so the minute keeps its line in the file.
-    const std::optional<QString> line = m_meter.tick(ut.hour(), ut.minute(), ut.second(), reading, m_file.isOpen());
+    const std::optional<QString> line = m_meter.tick(ut.hour(), ut.minute(), ut.second(), reading, true);
+    if (line)
+        m_minutes << *line;
     if (line && m_file.isOpen()) {
         const QByteArray bytes = line->toLatin1() + "\r\n";
         errno = 0;
@@ -266,6 +300,8 @@ void frmPropagation::tmrPropagation_Timer()
             const QString why = writeErrorText(m_file, errno);
             m_file.close();
             lblSaveas->clear();
+            // What the file could not take is still on the graphs.
+            m_unsaved = true;
             msgBox(QStringList{QStringLiteral("The propagation file"), m_fileName, QStringLiteral("could not be written:"), why},
                    MsgIcon::Exclamation, QStringLiteral("Error"));
         }
@@ -277,10 +313,14 @@ void frmPropagation::abandonRecording()
     // The file the recording went to is gone (its save failed at the last
     // step): nothing more is written and the label no longer names it.
     closeRecording(false);
+    if (m_savingMeasured)
+        m_unsaved = true;
 }
 
 FileResult frmPropagation::panram2file(const QString &path)
 {
+    if (m_savingMeasured)
+        return writeMeasured(path);
     // One recording at a time: a new file ends the old one.
     closeRecording(false);
     hub().Update4RxFreq();
@@ -303,6 +343,34 @@ FileResult frmPropagation::panram2file(const QString &path)
     lblFrequency->setText(freq);
     lblSaveas->setText(shortName(m_fileName));
     lblDate->setText(start);
+    return FileResult::success();
+}
+
+FileResult frmPropagation::writeMeasured(const QString &path)
+{
+    closeRecording(false);
+    const QString station = m_session.measuring() ? txtStation->text() : m_station;
+    const QString text = (QStringList{m_startText, m_startFreq, station} + m_minutes).join(QStringLiteral("\r\n")) +
+                         QStringLiteral("\r\n");
+    if (!isLatin1(text))
+        return FileResult::failure(QStringLiteral("The station name holds characters that the file cannot keep."));
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return FileResult::failure(m_file.errorString());
+    const QByteArray bytes = text.toLatin1();
+    errno = 0;
+    if (m_file.write(bytes) != bytes.size() || !m_file.flush()) {
+        const QString why = writeErrorText(m_file, errno);
+        m_file.close();
+        return FileResult::failure(why);
+    }
+    m_fileName = G.filenames[FileKind::Propagation];
+    m_unsaved = false;
+    // A measurement that runs on is recorded on from here.
+    if (m_session.measuring())
+        lblSaveas->setText(shortName(m_fileName));
+    else
+        m_file.close();
     return FileResult::success();
 }
 

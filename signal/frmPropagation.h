@@ -50,6 +50,14 @@ public:
     FileResult panfile2ram(const QString &path);
 
     bool recording() const { return m_file.isOpen(); }
+    // A measurement since its Start whose minutes are in no file: one that
+    // ran unrecorded, or whose recording failed on the way. Kept until it is
+    // saved, cleared or a new one starts.
+    bool hasUnsavedChanges() override { return m_unsaved; }
+    // Saves what was measured since Start (the Save dialog, then the file
+    // with the measurement's own start, frequency and minutes); a
+    // measurement that runs on is recorded on into the same file.
+    void saveChanges() override;
     float level() const { return m_level; }
     // The overlay counter, kept for the whole run of the program.
     static int overlayNumber();
@@ -58,23 +66,32 @@ protected:
     void Form_Load() override;
     void Form_Unload() override;
     void Form_UnloadRequested() override { tmrPropagation.stop(); }
-    // A measurement that runs unrecorded is asked about as Exit asks.
-    void closeEvent(QCloseEvent *ev) override;
 
 private:
     void setButtons(bool idle);
     // Stop's work; `tell` shows the saved message of a recording it ends.
     void endMeasurement(bool tell);
-    // Exit's question: Yes runs Save As and keeps the window, No unloads it.
+    // Exit's question: Yes saves what was measured (or, with nothing
+    // measured to keep, runs Save As) and keeps the window, No unloads it.
     void askToSave();
     // Ends a recording; `tell` shows the saved message.
     void closeRecording(bool tell);
+    void tellSaved();
+    // Writes the measurement so far into a new recording file.
+    FileResult writeMeasured(const QString &path);
 
     MeasureSession m_session{QStringLiteral("Propagation")};
     PropagationMeter m_meter;
     QFile m_file;
     QString m_fileName;
     float m_level = 0;
+    // The measurement since Start: its header and every minute line, so
+    // that what was measured can be saved whether it was recorded or not.
+    QString m_startText, m_startFreq, m_station;
+    QStringList m_minutes;
+    bool m_unsaved = false;
+    // The Save dialog runs for the measurement, not for a new recording.
+    bool m_savingMeasured = false;
     bool m_inTick = false;
     bool m_tickWaiting = false;
     // A lost line ends the measurement; so does a timer program's start,

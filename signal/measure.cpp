@@ -53,7 +53,7 @@ SmeterReader::Reading SmeterReader::read(const std::function<void()> &stop)
             msgBox(said, MsgIcon::Exclamation, m_title);
         return r;
     }
-    if (++m_misses < kMissesToStop)
+    if (++m_misses < m_missesToStop)
         return r;
     stop();
     r.stopped = true;

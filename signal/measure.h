@@ -29,7 +29,13 @@ public:
     static constexpr int kMissesToStop = 3;
 
     // `title`: the caption of the window's "does not answer" message.
-    explicit SmeterReader(QString title) : m_title(std::move(title)) {}
+    // `missesToStop`: the unanswered reads in a row that end the work; a
+    // work that tunes on after each read (a band sweep) ends on the first,
+    // since every step it tunes meanwhile is one it cannot read.
+    explicit SmeterReader(QString title, int missesToStop = kMissesToStop)
+        : m_title(std::move(title)), m_missesToStop(missesToStop)
+    {
+    }
 
     // The window's receiver object (nullptr for No RX) and its type.
     void attach(Receiver *rx, int rxtype);
@@ -51,6 +57,7 @@ public:
 
 private:
     QString m_title;
+    int m_missesToStop;
     Receiver *m_rx = nullptr;
     int m_rxtype = 0;
     int m_att = 0;

@@ -16,6 +16,7 @@
 #include "drivers/memrecord.h"
 #include "lists/frmScratchpad.h"
 #include "panels/frmNoRx.h"
+#include "signal/frmPropagation.h"
 #include "support/filedialogs.h"
 #include "support/nrd545rig.h"
 #include "support/testenv.h"
@@ -435,7 +436,7 @@ struct ClosePaths : LogWindow {
     }
 };
 
-enum Tool { Log, Pad, Mem };
+enum Tool { Log, Pad, Mem, Prop };
 enum Path { PanelClose, PanelExit, CloseBox, CloseThenGo };
 // Answers: vbYes Save, vbNo Discard, vbCancel; kSaveDropped Save, then the
 // save is cancelled; 0 nothing changed, so no question.
@@ -448,7 +449,7 @@ TEST_F(ClosePaths, ClosePathsWithUnsavedDataAsk)
     const QString mem = memAr7030Record(0, 9560, 1, 1, 0, 0, 0) + QString(45, ' ') + "\r\n" +
                         memAr7030Record(1, 6070, 1, 1, 0, 0, 0) + QString(45, ' ') + "\r\n";
     const QString blankCells = QString(QString(80, ' ') + "\r\n").repeated(98);
-    const QString names[] = {"Logging window", "Frequency Scratchpad", "Memory Management window"};
+    const QString names[] = {"Logging window", "Frequency Scratchpad", "Memory Management window", "Propagation window"};
     struct Row {
         Tool tool;
         Path path;
@@ -456,7 +457,7 @@ TEST_F(ClosePaths, ClosePathsWithUnsavedDataAsk)
         bool typing = false; // the record is still in the entry dialog
     };
     QList<Row> rows;
-    for (Tool t : {Log, Pad, Mem}) {
+    for (Tool t : {Log, Pad, Mem, Prop}) {
         for (Path p : {PanelClose, PanelExit, CloseBox, CloseThenGo})
             for (int a : {vbYes, vbNo, vbCancel})
                 rows.push_back({t, p, a});
@@ -468,12 +469,15 @@ TEST_F(ClosePaths, ClosePathsWithUnsavedDataAsk)
                          .toStdString());
         QFile::remove(dir.path() + "FSP/FSP_CLOSE.TXT");
         QFile::remove(dir.path() + "MEM/MEM_0CLOSE.TXT");
+        QFile::remove(dir.path() + "PAN/PAN_CLOSE.TXT");
         frmWelcome::instance()->imgGo_Click();
         auto *panel = Windows::existing<frmNoRx>();
         ASSERT_TRUE(panel && panel->isLoadedForm());
         const bool changed = r.answer != 0, saving = r.answer == vbYes || r.answer == kSaveDropped;
-        TavForm *tool = Windows::get(r.tool == Log ? WindowId::frmLog
-                                     : r.tool == Pad ? WindowId::frmScratchpad : WindowId::frmMemman);
+        TavForm *tool = Windows::get(r.tool == Log   ? WindowId::frmLog
+                                     : r.tool == Pad ? WindowId::frmScratchpad
+                                     : r.tool == Mem ? WindowId::frmMemman
+                                                     : WindowId::frmPropagation);
         tool->showModeless();
         QString file, expectSaved;
         if (r.tool == Log) {
@@ -497,6 +501,23 @@ TEST_F(ClosePaths, ClosePathsWithUnsavedDataAsk)
                 if (changed)
                     QTest::keyClicks(static_cast<lists::frmScratchpad *>(tool)->txtNotes[1], "Evening");
                 expectSaved = ",,,,,,,,,\r\nEvening,,,,,,,,,\r\n" + QString(",,,,,,,,,\r\n").repeated(8);
+            } else if (r.tool == Prop) {
+                // Two and a half minutes measured and not recorded: the file
+                // gets the measurement's own start and every minute since.
+                file = "PAN/PAN_CLOSE.TXT";
+                auto *prop = static_cast<frmPropagation *>(tool);
+                Clock::set(QDateTime(QDate(2026, 3, 1), QTime(10, 0, 30)));
+                if (changed) {
+                    click(prop, "cmdStart");
+                    QTest::keyClicks(prop->txtStation, "R. Vaticana");
+                    for (int s = 0; s < 150; ++s) {
+                        Clock::advanceSecs(1);
+                        prop->tmrPropagation_Timer();
+                    }
+                }
+                expectSaved = prop->lblDate->text() + "\r\n\r\nR. Vaticana\r\n";
+                for (const char *m : {"01", "02"})
+                    expectSaved += QStringLiteral("10:%1 000 000 000 000 000 000 000 000\r\n").arg(QLatin1String(m));
             } else {
                 dir.write("MEM/MEM_0TEST.TXT", mem.toLatin1());
                 G.filenames[FileKind::Memories] = "MEM_0TEST.TXT";
@@ -547,4 +568,5 @@ TEST_F(ClosePaths, ClosePathsWithUnsavedDataAsk)
         panel->unload();
         DialogScript::answers.clear();
     }
+    Clock::clear();
 }

@@ -5,6 +5,7 @@
 #include "hub/frmSavefile.h"
 #include "drivers/receiver.h"
 #include "memories/memtext.h"
+#include "support/diskfaults.h"
 #include "support/memrig.h"
 
 #include <QPaintEngine>
@@ -236,10 +237,22 @@ TEST_F(MemPrint, PrintWithoutAPrinterMakesAPdfNamedAfterTheMemoryFile)
     EXPECT_TRUE(got[2].startsWith(QStringLiteral("003 09650.000   AM  Int -20 dB  Slw  Radio Austria")))
         << got[2].toStdString();
 
-    // Fetched, the list is no longer the file's: its PDF leaves the file's be.
+    // A print past the size limit keeps the earlier printout and names the cause.
     f.seek(0);
     const QByteArray filePdf = f.readAll();
     f.close();
+    {
+        tavtest::FileSizeLimit limit(1000);
+        dialogs.answer(vbYes);
+        mm->cmdPrint_Click();
+    }
+    EXPECT_EQ(lastTitle(), QStringLiteral("Error"));
+    EXPECT_TRUE(lastText().contains(QStringLiteral("too large"))) << lastText().toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), filePdf);
+    f.close();
+
+    // Fetched, the list is no longer the file's: its PDF leaves the file's be.
     clickAnswered(mm->cmdFetch);
     clickAnswered(mm->cmdPrint);
     const QString fetchedPdf = lastText().section(QStringLiteral("saved as "), 1);

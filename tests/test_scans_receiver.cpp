@@ -224,7 +224,13 @@ TEST_F(ScansOnAR7030, BandSweepFollowsTheProfileAndHoldsOnAStrongSignal)
     EXPECT_NEAR(tunedAfter(7006), 7006, 0.01);
     EXPECT_EQ(w->sweep().sbstepnr, 6);
     w->cmdStop_Click();
+    // Exit asks about the sweep read since Start, as the close box does.
+    dialogs.answer(vbNo);
     w->cmdExit_Click();
+    const ShownBox asked = dialogs.shown().value(dialogs.shown().size() - 1);
+    EXPECT_EQ(asked.title + "|" + asked.text.section('\n', 0, 0),
+              "Unsaved data|The data in the Band Scan window is not saved.");
+    EXPECT_FALSE(w->isLoadedForm());
     EXPECT_TRUE(entry("mnuScanFreqList")->isEnabled());
 }
 
@@ -248,7 +254,9 @@ TEST_F(ScansOnAR7030, ALostLineEndsTheScansWithTheLinesMessageOnly)
     tavtest::waitFor([&] { return !dialogs.shown().isEmpty(); }, 2000);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.shown()[0].text.contains("was lost")) << dialogs.shown()[0].text.toStdString();
+    dialogs.answer(vbNo); // the sweep is not kept
     w->cmdExit_Click();
+    DialogScript::shown.removeLast();
 
     auto *l = openFromPanel<frmScanlist>();
     ASSERT_TRUE(l);

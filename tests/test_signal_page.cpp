@@ -2,10 +2,13 @@
 // geometry from a stored file (a measurement across midnight going on to the
 // right), Cls, and the page printed to a PDF file.
 #include "hub/app.h"
+#include "core/clock.h"
+#include "core/filekinds.h"
 #include "core/globals.h"
 #include "core/tables.h"
 #include "signal/frmProp2prt2.h"
 #include "signal/proppage.h"
+#include "support/diskfaults.h"
 #include "support/testenv.h"
 
 #include <QFile>
@@ -98,23 +101,47 @@ TEST_F(PageWindow, GraphGeometryTimeLinesAndMidnight)
     EXPECT_EQ(p.pixel(300, 456), kBlack) << "the S9 line stays";
 }
 
-TEST_F(PageWindow, PrintingWithoutPrinterWritesAPdf)
+TEST_F(PageWindow, PrintingWithoutPrinterWritesAPdfOfItsOwnAndKeepsItWhenAPrintFails)
 {
     frmProp2prt2 *w = open();
     frmProp2prt2::alwaysPdf = true;
+    Clock::set(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
     w->txtdat[6]->setText(QStringLiteral("A. Listener"));
     const QImage page = w->pageImage();
     EXPECT_EQ(page.size(), QSize(816, 920));
+    // A page drawn from no file is named by the time of its print.
     w->cmdPrint->click();
-    const QByteArray pdf = dir.read(QStringLiteral("prop2prt.pdf"));
+    const QByteArray pdf = dir.read(QStringLiteral("PAN/PAN_print_20260301_100000.pdf"));
     EXPECT_TRUE(pdf.startsWith("%PDF")) << pdf.left(10).toStdString();
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Print"));
 
+    // A page drawn from a file is named after it, beside it.
+    dir.write(QStringLiteral("PAN/PAN_cfrx.TXT"), "1 Mar 2026  23:58 UTC\r\n6070.00\r\nCFRX\r\n"
+                                                  "23:58 090 100 090 100 090 100 090 100\r\n");
+    G.filenames[FileKind::PropagationPrint] = QStringLiteral("PAN_cfrx.TXT");
+    ASSERT_TRUE(runReader(FileKind::PropagationPrint));
+    w->cmdPrint->click();
+    const QByteArray first = dir.read(QStringLiteral("PAN/PAN_cfrx.pdf"));
+    EXPECT_TRUE(first.startsWith("%PDF")) << first.left(10).toStdString();
+
+    // A print past the size limit keeps the earlier printout and names the cause.
+    DialogScript::shown.clear();
+    {
+        tavtest::FileSizeLimit limit(1000);
+        w->cmdPrint->click();
+    }
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("too large"))) << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(dir.read(QStringLiteral("PAN/PAN_cfrx.pdf")), first);
+
     // A PDF that cannot be written is reported, never passed over.
     DialogScript::shown.clear();
-    G.datapath = dir.path() + QStringLiteral("missing/dir/");
+    G.filedirs[FileKind::PropagationPrint] = dir.path() + QStringLiteral("no/dir/");
+    dir.write(QStringLiteral("no"), "a file where the directory should be");
     w->cmdPrint->click();
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Error"));
+    Clock::clear();
 }

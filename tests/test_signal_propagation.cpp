@@ -322,11 +322,12 @@ TEST_F(PropagationWindow, ASaveThatCannotTakeItsPlaceStopsTheRecording)
         Clock::advanceSecs(1);
         w->tmrPropagation_Timer();
     }
-    // Not recorded: the close box asks as Exit does, and Cancel measures on.
+    // Not recorded: the close box asks as every window holding unsaved data
+    // does, and Cancel measures on.
     dialogs.answer(vbCancel);
     w->close();
     ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Do you want to save data\nfrom the Propagation window"));
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Unsaved data"));
     EXPECT_TRUE(w->isLoadedForm() && w->tmrPropagation.isActive());
     DialogScript::shown.clear();
     w->cmdStop->click();

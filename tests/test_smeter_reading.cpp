@@ -1,8 +1,10 @@
 // The S-meter reading shared by the scans and the signal windows, against an
 // NRD-545 emulator: a receiver gone silent ends each window's work on the
-// third unanswered read with "The receiver does not answer.", and a lost line
+// third unanswered read (the band sweep, which tunes on after each read, on
+// the first) with "The receiver does not answer.", and a lost line
 // ends it at the next read with the line's own message only.
 #include "core/clock.h"
+#include "core/filekinds.h"
 #include "scans/frmScanband.h"
 #include "scans/frmScanlist.h"
 #include "signal/frmPropagation.h"
@@ -25,6 +27,9 @@ struct Reader {
     std::function<void(TavForm *)> start;
     std::function<void(TavForm *)> tick;
     std::function<bool(TavForm *)> running;
+    int missesToStop = SmeterReader::kMissesToStop;
+    // What is told after the cause of the end.
+    QStringList toldAfter = {};
 };
 
 template <class W> W *as(TavForm *f) { return static_cast<W *>(f); }
@@ -51,13 +56,22 @@ const std::vector<Reader> &readers()
              QTest::mouseClick(w->cmdStart, Qt::LeftButton);
          },
          [](TavForm *f) { as<frmScanband>(f)->tmrScanband_Timer(); },
-         [](TavForm *f) { return as<frmScanband>(f)->sweeping(); }},
+         [](TavForm *f) { return as<frmScanband>(f)->sweeping(); }, 1},
         {WindowId::frmSmeter, [](TavForm *f) { QTest::mouseClick(as<frmSmeter>(f)->cmdStart, Qt::LeftButton); },
          [](TavForm *f) { as<frmSmeter>(f)->tmrSmeter_Timer(); },
          [](TavForm *f) { return as<frmSmeter>(f)->measuring(); }},
         {WindowId::frmPropagation, [](TavForm *f) { QTest::mouseClick(as<frmPropagation>(f)->cmdStart, Qt::LeftButton); },
          [](TavForm *f) { as<frmPropagation>(f)->tmrPropagation_Timer(); },
          [](TavForm *f) { return as<frmPropagation>(f)->tmrPropagation.isActive(); }},
+        {WindowId::frmPropagation,
+         [](TavForm *f) {
+             G.filenames[FileKind::Propagation] = QStringLiteral("PAN_silent.TXT");
+             EXPECT_TRUE(runWriter(FileKind::Propagation).ok);
+             QTest::mouseClick(as<frmPropagation>(f)->cmdStart, Qt::LeftButton);
+         },
+         [](TavForm *f) { as<frmPropagation>(f)->tmrPropagation_Timer(); },
+         [](TavForm *f) { return as<frmPropagation>(f)->tmrPropagation.isActive(); }, SmeterReader::kMissesToStop,
+         {QStringLiteral("The Propagation data is now\nsaved to the file PAN_silent.TXT")}},
         {WindowId::frmProphisto, [](TavForm *f) { QTest::mouseClick(as<frmProphisto>(f)->cmdStart, Qt::LeftButton); },
          [](TavForm *f) { as<frmProphisto>(f)->tmrProphisto_Timer(); },
          [](TavForm *f) { return as<frmProphisto>(f)->measuring(); }},
@@ -88,7 +102,7 @@ struct SmeterReading : tavtest::Nrd545Rig {
 
 } // namespace
 
-TEST_F(SmeterReading, ASilentReceiverEndsEveryReaderOnTheThirdMissWithOneMessage)
+TEST_F(SmeterReading, ASilentReceiverEndsEveryReaderOnItsLastMissWithOneMessage)
 {
     ASSERT_NE(go(), nullptr);
     for (const Reader &r : readers()) {
@@ -98,14 +112,25 @@ TEST_F(SmeterReading, ASilentReceiverEndsEveryReaderOnTheThirdMissWithOneMessage
         ASSERT_TRUE(r.running(w));
         DialogScript::shown.clear();
         pty->setOff(true);
-        for (int i = 1; i < SmeterReader::kMissesToStop; ++i) {
+        for (int i = 1; i < r.missesToStop; ++i) {
             r.tick(w);
             EXPECT_TRUE(r.running(w)) << "miss " << i << " does not end the work";
         }
         EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+        // The panel has its attenuator back before any box is up.
+        QWidget *att = Windows::existing(WindowId::frmNRD545)->findChild<QWidget *>(QStringLiteral("fraAttenuator"));
+        ASSERT_NE(att, nullptr);
+        int boxes = 0, attenuatorGrey = 0;
+        DialogScript::whileShown = [&] {
+            ++boxes;
+            attenuatorGrey += att->isEnabled() ? 0 : 1;
+        };
         r.tick(w);
+        DialogScript::whileShown = {};
         EXPECT_FALSE(r.running(w));
-        EXPECT_EQ(shown(), QStringList{QStringLiteral("The receiver does not answer.")});
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("The receiver does not answer.")} + r.toldAfter);
+        EXPECT_EQ(boxes, shown().size());
+        EXPECT_EQ(attenuatorGrey, 0);
         pty->setOff(false);
         w->unload();
     }
@@ -118,6 +143,9 @@ TEST_F(SmeterReading, ALostLineEndsEveryReaderWithTheLinesMessageOnly)
         // Each reader gets a line of its own: a lost line closes the panel.
         if (!frmWelcome::instance()->Comm1.isOpen() || frmWelcome::instance()->Comm1.lost()) {
             tavtest::closeHub(WindowId::frmNRD545, true);
+            // The old line goes first: going, it unhooks the receiver from
+            // whatever line it was on, and the new one would be silent.
+            pty.reset();
             pty = std::make_unique<sim::PtyHarness>(emu);
             ASSERT_TRUE(pty->ok());
             tavtest::openHub(dir, *pty, 4, true);

@@ -287,6 +287,43 @@ TEST_P(RxRig, InterruptingOrClosingEndsTheRunningProgram)
     }
 }
 
+// A receiver silent at a program's end is told as one silent at its start:
+// in the program's row, without a box that would wait for nobody.
+TEST_P(RxRig, ASilentEndIsToldAsASilentStart)
+{
+    open(GetParam());
+    frmRxTimer *w = openTimer(QDateTime(kDay, QTime(12, 50)));
+    edit(w, 12, 0, 5, 6095);
+    w->cmdFix_Click(1);
+    edit(w, 12, 10, 5, 7205);
+    w->cmdFix_Click(2);
+    w->timeronoff(1);
+    ASSERT_TRUE(w->armed());
+    const auto boxesDuring = [&](const std::function<void()> &work) {
+        const qsizetype before = dialogs.shown().size();
+        work();
+        tavtest::pump(50);
+        QStringList said;
+        for (qsizetype i = before; i < dialogs.shown().size(); ++i)
+            said << dialogs.shown()[i].text;
+        return said;
+    };
+    at(w, QDateTime(kDay, QTime(13, 0, 2)));
+    w->tmrTestprog_Timer();
+    ASSERT_TRUE(w->tmrDuration.isActive());
+    pty->setOff(true);
+    const QStringList atEnd = boxesDuring([&] {
+        for (int tick = 0; tick < 60; ++tick)
+            w->tmrDuration_Timer();
+    });
+    const QString endMark = w->rows[1].shp->text();
+    at(w, QDateTime(kDay, QTime(13, 10, 2)));
+    const QStringList atStart = boxesDuring([&] { w->tmrTestprog_Timer(); });
+    EXPECT_EQ(atEnd, atStart);
+    EXPECT_EQ(endMark, w->rows[2].shp->text());
+    pty->setOff(false);
+}
+
 // A program that starts while scans run ends them before its first command:
 // no scan tunes between or after the program's settings, and each scan's
 // caption says why it stopped, until it is started again.
@@ -498,6 +535,23 @@ TEST_P(Nrd545Timer, ChecksAtFixAndArmingEcssAndSilentReceiver)
     // Cleared, the row keeps nothing of its red mark.
     QTest::mouseClick(w->rows[2].cmdFixClr[1], Qt::LeftButton);
     EXPECT_EQ(w->rows[2].shp->palette().color(QPalette::Window), w->rows[3].shp->palette().color(QPalette::Window));
+
+    // The line lost while a program runs: its output may still be on, and
+    // the row says so as a silent end does.
+    edit(w, 13, 40, 5, 9410);
+    w->cmdFix_Click(1);
+    w->timeronoff(1);
+    ASSERT_TRUE(w->armed());
+    at(w, QDateTime(kDay, QTime(14, 40)));
+    w->tmrTestprog_Timer();
+    ASSERT_TRUE(w->tmrDuration.isActive());
+    EXPECT_TRUE(w->rows[1].shp->text().isEmpty());
+    pty->dropLine();
+    tavtest::waitFor([&] { return !w->armed(); }, 2000);
+    w->tmrDuration_Timer();
+    EXPECT_FALSE(w->armed());
+    EXPECT_EQ(w->rows[1].shp->text(), "?");
+    EXPECT_TRUE(w->rows[1].shp->toolTip().contains("was lost")) << w->rows[1].shp->toolTip().toStdString();
 }
 
 TEST_P(Nrd545Timer, ProgramsSavedAndLoadedThroughTheFileDialogs)

@@ -705,10 +705,13 @@ void frmRxTimer::tmrTestprog_Timer()
     // The program owns the receiver from its first command: a scan tuning
     // on would undo its settings.
     LineRun::endOthers(&m_run, QStringLiteral("stopped: timer program %1 started").arg(curprog));
+    // A silent receiver is noted in the program's row alone, at its start as
+    // at its end: the run is unattended, and a box would wait for nobody.
+    const CommControl::OwnWords ownWords(rxPort());
+    const NoAnswer noAnswer;
     setrx2tptel();
     // A receiver that can be read back is asked once; a silent one is noted
     // in the program's row and the run goes on by the clock.
-    const NoAnswer noAnswer;
     if (m_rx && m_rx->model().readsBack && !m_rx->readFrequency())
         markSilent(curprog, noAnswer.text({QStringLiteral("The receiver did not answer at the start of this program.")}));
     lineoutonoff(1);
@@ -725,8 +728,9 @@ void frmRxTimer::tmrDuration_Timer()
     if (durticks < table.progdata[size_t(curprog)][6] * 12)
         return;
     tmrDuration.stop();
-    // The end is asked as the start is: a receiver silent now may still be
-    // recording, which the row then says.
+    // The end is asked and told as the start is: a receiver silent now may
+    // still be recording, which the row then says.
+    const CommControl::OwnWords ownWords(rxPort());
     const NoAnswer noAnswer;
     if (!lineoutonoff(0) || (m_rx && m_rx->model().readsBack && !m_rx->readFrequency()))
         markSilent(curprog, noAnswer.text({QStringLiteral("The receiver did not answer at the end of this program;"),

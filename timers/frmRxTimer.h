@@ -136,7 +136,15 @@ private:
     bool m_lineOn = false;
     bool m_silentReported = false;
     // An armed run ends with the line; a program's start ends every scan.
-    LineRun m_run{this, [this] { return m_armed; }, [this] { endRun(); }, QStringLiteral("Start Programmed Timer")};
+    // A program running as the line goes may have left the recording
+    // output on: its row says so, as a silent end's does.
+    LineRun m_run{this, [this] { return m_armed; },
+                  [this] {
+                      if (tmrDuration.isActive())
+                          markSilent(curprog, {});
+                      endRun();
+                  },
+                  QStringLiteral("Start Programmed Timer")};
 };
 
 } // namespace tav
