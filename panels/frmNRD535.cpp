@@ -403,8 +403,9 @@ void frmNRD535::NRD535A_RxStatusChanged(const QString &status)
     NRD535A_BandwidthChanged(int16_t(st.bandwidth));
     NRD535A_ModeChanged(int16_t(st.mode));
     NRD535A_AgcspeedChanged(int16_t(st.agc));
-    // Shown as the receiver reports it; the tools hear of it at the next tuning.
-    showFrequencyText(st.khz ? fixedFormat(*st.khz, 1, 3) : QStringLiteral("?"));
+    // Shown as the receiver reports it; a frequency the tools did not know
+    // (the dial turned, a memory recalled) reaches them as well.
+    showReadFrequency(st.khz ? fixedFormat(*st.khz, 1, 3) : QStringLiteral("?"), st.khz);
 }
 
 void frmNRD535::NRD535A_AttenuatorChanged(int16_t v) { lblAttenuator->setText(nrd535AttenuatorText(v)); }

@@ -542,7 +542,7 @@ void frmNRD545::NRD545A_RxStatusChanged(const QString &text)
             b->setEnabled(on);
     }
     lblAgcspeed->setText(s.agc);
-    showFrequencyText(s.frequency);
+    showReadFrequency(s.frequency, s.khz);
 }
 
 // ---- keys ----

@@ -193,6 +193,7 @@ void frmPanel::Form_Load()
     stepdirection = 1;
     movefreqon = 0;
     m_frequencyTaken.clear();
+    m_frequencyPassedOn.clear();
     cmdMovefreq->setText(QStringLiteral("GO"));
 
     initTablesAndDriver();
@@ -323,7 +324,17 @@ void frmPanel::showFrequency(double khz)
     const QString text = (khz >= goModel().freqMinKHz && khz <= goModel().freqMaxKHz) ? fixedFormat(khz, 1, m_traits.decimals)
                                                                  : QStringLiteral("?");
     showFrequencyText(text);
+    m_frequencyPassedOn = text;
     hub().distributefreqa(text, khz);
+}
+
+void frmPanel::showReadFrequency(const QString &text, std::optional<double> khz)
+{
+    showFrequencyText(text);
+    if (!khz || !(*khz >= goModel().freqMinKHz && *khz <= goModel().freqMaxKHz) || text == m_frequencyPassedOn)
+        return;
+    m_frequencyPassedOn = text;
+    hub().distributefreqa(text, *khz);
 }
 
 void frmPanel::showFrequencyText(const QString &text)

@@ -159,6 +159,12 @@ protected:
 
     // Shows a frequency reported by the driver and spreads it to the tools.
     void showFrequency(double khz);
+    // Shows the frequency a read of the receiver's state brought back, as
+    // the read gives it (`text`; "?" when it gave none). One the tools have
+    // not heard of yet (the dial turned unseen, a memory recall) is passed
+    // on as a tuning is; the same frequency again is not, so a refresh
+    // records no step the last-20 list was told to ignore.
+    void showReadFrequency(const QString &text, std::optional<double> khz);
     // Puts the receiver's frequency (as its report reads, or "?") into the
     // box; what an entry the receiver did not take goes back to.
     void showFrequencyText(const QString &text);
@@ -201,6 +207,8 @@ private:
     bool m_barsWatched = false;
     // The box's text as the receiver last took or reported it.
     QString m_frequencyTaken;
+    // The frequency text the tools last heard of from this panel.
+    QString m_frequencyPassedOn;
     // Bars whose last write the receiver did not take.
     QSet<QScrollBar *> m_barRefused;
 };

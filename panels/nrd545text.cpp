@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/numtext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -92,6 +93,8 @@ StatusView statusView(const QString &text)
     s.mode = modeText(s.modeDigit);
     s.agc = padded(digitValueText(text, 12).toInt() * 200, 4);
     s.frequency = fixedFormat(numericValue(text.mid(4, 8)) / 1000.0, 1, 3);
+    if (std::all_of(text.begin() + 4, text.begin() + 12, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        s.khz = text.mid(4, 8).toLongLong() / 1000.0;
     return s;
 }
 

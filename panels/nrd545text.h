@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 namespace tav::nrd545 {
 
@@ -34,6 +35,7 @@ QString attenuatorText(int v);
 struct StatusView {
     bool valid = false;
     QString attenuator, bandwidth, mode, agc, frequency;
+    std::optional<double> khz; // when the eight frequency characters are digits
     int modeDigit = -1;
 };
 StatusView statusView(const QString &text);

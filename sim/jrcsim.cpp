@@ -64,22 +64,16 @@ bool JrcEmulator::memoryCommand(const QString &cmd, int length,
         if (!known)
             return true;
         memory[channel] = ch;
-        if (c0 == QLatin1Char('S')) {
-            const double old = tunedFrequencyHz();
-            cur = ch;
-            tuned(old);
-        }
+        if (c0 == QLatin1Char('S'))
+            takeSettings(ch);
         return true;
     }
     if (c0 == QLatin1Char('C') && n == 4) {
+        // A recall answers nothing; the frequency it brings is reported as
+        // any other change of it is while reports are on.
         selectedChannel = channel;
-        if (memory[selectedChannel].used) {
-            const double old = tunedFrequencyHz();
-            cur = memory[selectedChannel];
-            tuned(old);
-        }
-        // A recall answers with the settings it brought, as a report does.
-        reply(frequencyReport());
+        if (memory[selectedChannel].used)
+            takeSettings(memory[selectedChannel]);
         return true;
     }
     return false;
@@ -95,9 +89,22 @@ int JrcEmulator::clockSeconds() const { return int((clockBase + clockRun.elapsed
 
 void JrcEmulator::setFreq(qint64 hz)
 {
+    JrcChannel c = cur;
+    c.hz = hz;
+    takeSettings(c);
+}
+
+void JrcEmulator::takeSettings(const JrcChannel &c)
+{
     const double old = tunedFrequencyHz();
-    cur.hz = hz;
+    const bool moved = c.hz != cur.hz;
+    cur = c;
     tuned(old);
+    // While reports are on, the receiver tells every change of its
+    // frequency, whatever brought it: the knob, a recall, a command. A
+    // setting that leaves the frequency where it was is not reported.
+    if (reporting && moved)
+        reply(frequencyReport());
 }
 
 void JrcEmulator::dial(qint64 hz)
@@ -106,11 +113,7 @@ void JrcEmulator::dial(qint64 hz)
         note(QStringLiteral("dial %1  ignored (remote)").arg(hz));
         return;
     }
-    // The receiver reports a turn of its knob, not a knob left where it was.
-    const bool moved = hz != cur.hz;
     setFreq(hz);
-    if (reporting && moved)
-        reply(frequencyReport());
 }
 
 QByteArray JrcEmulator::squelchReply() const

@@ -5,7 +5,9 @@
 // end in CR; "H1" puts the receiver under remote control and "H0" hands it
 // back to its front panel. In local the receiver still answers queries but
 // ignores every command that would change a setting, as the real sets do.
-// "I1" makes it report its frequency whenever the tuning knob turns.
+// "I1" makes it report its frequency whenever it changes, by the tuning knob
+// or by a command; no other command a program sends is answered unless it
+// asks for something.
 
 #include "sim/emulator.h"
 
@@ -92,6 +94,8 @@ protected:
     static bool allDigits(const QString &s, int from, int count);
     static int num(const QString &s, int from, int count); // positions from 0
     void setFreq(qint64 hz);
+    // The working settings become `c` (a tuning, a recall, a stored status).
+    void takeSettings(const JrcChannel &c);
     // The memory commands both models share: "S" (store and tune), "K"
     // (store) with a channel and a settings record of `length` characters,
     // read by `parse`, and "C" (recall). True when `cmd` was one of them

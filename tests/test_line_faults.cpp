@@ -1433,6 +1433,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPanel, ReadBackLine, ::testing::Values(1, 2, 3, 4)
 #include "panels/jrc/frmRtty.h"
 #include "signal/frmProphisto.h"
 #include "signal/frmSmeter.h"
+#include "drivers/memrecord.h"
+#include "memories/memimage.h"
 #include "stations/frmTracking.h"
 #include "timers/frmRxClock.h"
 
@@ -1920,6 +1922,21 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
         EXPECT_EQ(captured(rtty, QStringLiteral("rty_garbled.txt")), text.toUpper());
         EXPECT_TRUE(boxes.seen.isEmpty());
     };
+    // The tracking window as the panel's menu opens it, with a station
+    // database loaded, so that its follow modes can be chosen.
+    auto openTracking = [&] {
+        panel->findChild<QAction *>(QStringLiteral("mnuTracking"))->trigger();
+        auto *tr = Windows::existing<frmTracking>();
+        EXPECT_TRUE(tr && tr->isVisible());
+        if (tr && !tr->trackDatabaseLoaded()) {
+            ensureDir(G.filedirs[FileKind::Tracking]);
+            EXPECT_TRUE(writeTextLines(G.filedirs[FileKind::Tracking] + QStringLiteral("ILGSDATA.ftl"),
+                                       {ilgLine("06070.00"), ilgLine("10639.00")}));
+            G.filenames[FileKind::Tracking] = QStringLiteral("ILGSDATA.ftl");
+            EXPECT_TRUE(runReader(FileKind::Tracking));
+        }
+        return tr;
+    };
     const Row rows[] = {
         {"clock read vs S-meter tick", 1,
          [&](UsersLine &rig, BoxKeys &boxes) {
@@ -2187,6 +2204,93 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
         {"dial following with the user's lock on", 2, dialFollowing(1)},
         {"dial following with the lock off", 2, dialFollowing(0)},
         {"dial following through an S-meter run, a list scan and a Load", 2, dialThroughTools},
+        {"a memory recall during RTTY reception, then while the dial is followed", 4,
+         [&](UsersLine &rig, BoxKeys &boxes) {
+             rig.pty->setFault(sim::Fault::None);
+             auto &emu = dynamic_cast<sim::JrcEmulator &>(*rig.emu);
+             emu.memory[5] = sim::JrcChannel{true, 0, 1, 3, 7255000, 30};
+             emu.memory[6] = sim::JrcChannel{true, 0, 1, 3, 9835000, 30};
+             const auto recall = [&](int cell) {
+                 QTest::mouseClick(panel->cmd0to9[size_t(cell)], Qt::LeftButton);
+                 QTest::mouseClick(panel->cmdEnterMem, Qt::LeftButton);
+             };
+             auto *rtty = captureRtty(QStringLiteral("rty_recall.txt"));
+             rtty->tmrGetRTTY.stop();
+             recall(5);
+             EXPECT_EQ(panel->txtFrequencyA->text(), QStringLiteral("7255.000"));
+             rig.emu->control(QStringLiteral("rttyburst de dl0xyz\\r\\n"));
+             EXPECT_EQ(captured(rtty, QStringLiteral("rty_recall.txt")), QStringLiteral("DE DL0XYZ"))
+                 << "a recall answers nothing";
+             auto *tr = openTracking();
+             QTest::mouseClick(tr->optMousedial->button(1), Qt::LeftButton);
+             tavtest::pump(50);
+             recall(6);
+             EXPECT_TRUE(tavtest::waitFor([&] { return G.rxfreqnow == 9835.0; }))
+                 << "the frequency a recall brings is reported as a turn of the dial is";
+             QTest::mouseClick(tr->optMousedial->button(0), Qt::LeftButton);
+             tavtest::pump(50);
+             EXPECT_TRUE(boxes.seen.isEmpty());
+         }},
+        {"a garbled dial report, then Mouse and Update", 2,
+         [&](UsersLine &rig, BoxKeys &boxes) {
+             rig.pty->setFault(sim::Fault::None);
+             auto &emu = dynamic_cast<sim::JrcEmulator &>(*rig.emu);
+             auto *tr = openTracking();
+             QTest::mouseClick(tr->optMousedial->button(1), Qt::LeftButton);
+             tavtest::pump(50);
+             emu.dial(10819000);
+             ASSERT_TRUE(tavtest::waitFor([&] { return tr->txtFrequencyA->text() == QLatin1String("10819.000"); }));
+             rig.pty->setFault(sim::Fault::Garbage);
+             emu.dial(10639000);
+             ASSERT_TRUE(tavtest::waitFor([&] { return rig.pty->pendingOut() == 0; }));
+             tavtest::pump(50);
+             rig.pty->setFault(sim::Fault::None);
+             EXPECT_EQ(tr->txtFrequencyA->text(), QStringLiteral("10819.000")) << "a garbled report tunes nothing";
+             QTest::mouseClick(tr->optMousedial->button(0), Qt::LeftButton);
+             tavtest::pump(50);
+             panel->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+             QTest::keyClick(panel->windowHandle(), Qt::Key_F5);
+             EXPECT_EQ(panel->txtFrequencyA->text(), QStringLiteral("10639.000"));
+             EXPECT_EQ(tr->txtFrequencyA->text(), QStringLiteral("10639.000")) << "what the read brought back";
+             EXPECT_EQ(G.rxfreqnow, 10639.0) << "reaches the tracking search too";
+             EXPECT_TRUE(boxes.seen.isEmpty());
+         }},
+        {"a memory scan while the dial is followed, and after", 2,
+         [&](UsersLine &rig, BoxKeys &boxes) {
+             rig.pty->setFault(sim::Fault::None);
+             auto *tr = openTracking();
+             QTest::mouseClick(tr->optMousedial->button(1), Qt::LeftButton);
+             tavtest::pump(50);
+             panel->findChild<QAction *>(QStringLiteral("mnuMemman"))->trigger();
+             auto *mm = Windows::existing<frmMemman>();
+             ASSERT_TRUE(mm && mm->isLoadedForm());
+             const QStringList cells = {QStringLiteral("6070.000"), QStringLiteral("7070.000"),
+                                        QStringLiteral("9470.000"), QStringLiteral("11870.000")};
+             for (int k = 0; k < int(cells.size()); ++k)
+                 memState().image.setRecord(30 + k, memJrcRecord(cellText(30 + k),
+                                                                 memFrequencyField(numericValue(cells[k]) * 1000),
+                                                                 QLatin1Char('2'), QLatin1Char('1'), QLatin1Char('0'),
+                                                                 QLatin1Char('1')));
+             mm->memcmdenabler(true);
+             mm->txtFrom->setText(QStringLiteral("30"));
+             mm->txtTo->setText(QStringLiteral("33"));
+             QTest::mouseClick(mm->cmdScanrun, Qt::LeftButton);
+             mm->tmrScan.stop();
+             for (int k = 0; k < int(cells.size()); ++k) {
+                 if (k == 2) { // the rest of the scan without the dial's reports
+                     QTest::mouseClick(tr->optMousedial->button(0), Qt::LeftButton);
+                     tavtest::pump(50);
+                 }
+                 mm->tmrScan_Timer();
+                 EXPECT_EQ(panel->txtFrequencyA->text(), cells[k]);
+                 EXPECT_TRUE(tavtest::waitFor([&] { return tr->txtFrequencyA->text() == cells[k]; }))
+                     << "cell " << 30 + k << ": the tracking window shows " << tr->txtFrequencyA->text().toStdString();
+             }
+             QTest::mouseClick(mm->cmdScanstop, Qt::LeftButton);
+             mm->unload();
+             EXPECT_TRUE(boxes.seen.isEmpty());
+         }},
         // Last: the program has ended.
         {"Exit with the lock on and RTTY received", 2, exitHandsBack(false)},
         {"Exit with the lock on, the dial followed and RTTY received", 4, exitHandsBack(true)},
