@@ -646,6 +646,16 @@ void CommControl::dropOwedReplies(LineText &text, const QByteArray &except, bool
             --o.count;
         }
     }
+    // The receiver answers in turn: an answer of no form it gives, after a
+    // read that stopped waiting, is that read's (a garbled receiver's rest
+    // of a read run), never text.
+    for (Owed &o : m_owed) {
+        for (ReplySpot spot = findAnswerRun(text, o.form.longest); o.count > 0 && spot.found();
+             spot = findAnswerRun(text, o.form.longest, spot.at)) {
+            text.remove(spot.at, spot.size);
+            --o.count;
+        }
+    }
     std::erase_if(m_owed, [](const Owed &o) { return o.count <= 0; });
 }
 

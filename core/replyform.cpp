@@ -90,6 +90,28 @@ ReplySpot findReply(const LineText &text, const ReplyForm &form, qsizetype from,
     return findAmong(text.bytes, form, from, crBefore, anyCr, &text);
 }
 
+ReplySpot findAnswerRun(const LineText &text, int longest, qsizetype from)
+{
+    // Decoded text comes a character at a time, and a line of it ends in
+    // CR LF; the receiver's answer is a run at the line's speed ending in a
+    // CR of its own, no longer than the reply asked for: a character decoded
+    // just before it stays text.
+    const qsizetype n = text.size();
+    if (text.came.size() != size_t(n))
+        return {};
+    for (qsizetype cr = text.bytes.indexOf('\r', from); cr >= 0; cr = text.bytes.indexOf('\r', cr + 1)) {
+        if (cr + 1 < n && text.bytes[cr + 1] == '\n')
+            continue;
+        qsizetype at = cr;
+        while (at > cr - longest && at > from && text.bytes[at - 1] != '\r' && text.bytes[at - 1] != '\n' &&
+               text.came[size_t(at)].got - text.came[size_t(at - 1)].got < kRunByteMs)
+            --at;
+        if (cr - at >= 2 && cameAsOneRun(text, at, cr + 1))
+            return {at, cr + 1 - at, cr + 1 == n};
+    }
+    return {};
+}
+
 qsizetype replyMayBegin(const QByteArray &text, const ReplyForm &form)
 {
     const qsizetype n = text.size();

@@ -96,6 +96,11 @@ ReplySpot findReply(const QByteArray &text, const ReplyForm &form, qsizetype fro
 ReplySpot findReply(const LineText &text, const ReplyForm &form, qsizetype from = 0, bool crBefore = false,
                     bool anyCr = false);
 
+// The first run in `text`, from `from` on, that came as one at the line's
+// speed and ends in a CR that ends no line of text, at most `longest` bytes
+// before it: what a receiver answered, when it is of no form it gives.
+ReplySpot findAnswerRun(const LineText &text, int longest, qsizetype from = 0);
+
 // Where a reply of `form` may begin at the end of `text` that has not come
 // whole yet (no CR after it); -1 when none may.
 qsizetype replyMayBegin(const QByteArray &text, const ReplyForm &form);

@@ -332,26 +332,6 @@ bool JrcDriver::collectReply(QString &reply, int n)
     return ok;
 }
 
-ReplySpot JrcDriver::garbledRun(const LineText &text, int longest)
-{
-    // All of `text` came after the command. Decoded text comes a character
-    // at a time, and a line of it ends in CR LF; the receiver's answer is a
-    // run at the line's speed ending in a CR of its own, no longer than the
-    // reply asked for: a character decoded just before it stays text.
-    const qsizetype n = text.size();
-    for (qsizetype cr = text.bytes.indexOf('\r'); cr >= 0; cr = text.bytes.indexOf('\r', cr + 1)) {
-        if (cr + 1 < n && text.bytes[cr + 1] == '\n')
-            continue;
-        qsizetype at = cr;
-        while (at > cr - longest && at > 0 && text.bytes[at - 1] != '\r' && text.bytes[at - 1] != '\n' &&
-               text.came[size_t(at)].got - text.came[size_t(at - 1)].got < kRunByteMs)
-            --at;
-        if (cr - at >= 2 && cameAsOneRun(text, at, cr + 1))
-            return {at, cr + 1 - at, cr + 1 == n};
-    }
-    return {};
-}
-
 bool JrcDriver::pickReply(QString &reply, const ReplyForm &form)
 {
     using Sighting = CommControl::Sighting;
@@ -404,9 +384,10 @@ bool JrcDriver::pickReply(QString &reply, const ReplyForm &form)
         wrong = owed == 0 && form.wrong ? findReply(text, *form.wrong, 0, crBefore) : ReplySpot{};
         if (wrong.found())
             return !wrong.open && stood(-1) ? Sighting::Yes : Sighting::Maybe;
-        // A run the receiver sent in answer, of no form it gives: a wrong
-        // answer now, not a reason to wait for the text to go quiet.
-        wrong = garbledRun(text, form.longest);
+        // All of the text came after the command: a run the receiver sent
+        // in answer, of no form it gives, is a wrong answer now, not a
+        // reason to wait for the text to go quiet.
+        wrong = findAnswerRun(text, form.longest);
         if (wrong.found())
             return wrong.open ? Sighting::Maybe : Sighting::Yes;
         return Sighting::No;

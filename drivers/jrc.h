@@ -146,10 +146,6 @@ protected:
     // Replies still owed to reads that gave up come first and are dropped.
     // A read that gives up leaves its reply owed.
     bool pickReply(QString &reply, const ReplyForm &form);
-    // The first run in `text` that came as one at the line's speed and ends
-    // in a CR that ends no line of text, at most `longest` bytes before it:
-    // what the receiver answered, when it is of no form it gives.
-    static ReplySpot garbledRun(const LineText &text, int longest);
     // Outside RTTY: the reply once it has n characters or its CR; false
     // and "" when it did not come in time.
     bool collectReply(QString &reply, int n);

@@ -1888,39 +1888,46 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
         tavtest::pump(300);
         EXPECT_EQ(captured(rtty, QStringLiteral("rty_m123.txt")), QStringLiteral("TEMP M123RYRY RYRY RYRY RYRYTEMP M123TEMP M123"));
     };
-    // A garbled reply while text comes a character at a time is a wrong
-    // answer at once, stays out of the text, and the text goes on whole.
+    // A receiver garbling its replies while text comes a character at a
+    // time: the Update's first read is a wrong answer at once, the replies to
+    // the rest of its reads stay out of the text, and the text goes on whole.
     auto garbledDuringText = [&](UsersLine &rig, BoxKeys &boxes) {
         rig.pty->setFault(sim::Fault::None);
         auto &emu = dynamic_cast<sim::JrcEmulator &>(*rig.emu);
         auto *rtty = captureRtty(QStringLiteral("rty_garbled.txt"), 2);
-        // The S-meter reply garbled as "garbage" garbles it, the text left as it is.
+        // Replies garbled as "garbage" garbles them, the decoded text left as it is.
         bool garble = false;
         auto send = rig.emu->send;
         rig.emu->send = [&, send](QByteArray b) {
-            if (garble && b.startsWith('M') && b.endsWith('\r')) {
+            if (garble && b.size() > 2 && b.endsWith('\r') && !b.contains('\n')) {
                 b.fill('?');
                 b.back() = '\r';
             }
             send(b);
         };
         const QString text = QStringLiteral("ryry de dl0xyz ryry de dl0xyz ryry de dl0xyz k");
+        rig.pty->setPacedAtModelSpeed();
         rig.emu->control(QStringLiteral("rtty ") + text + QStringLiteral("\\r\\n"));
         tavtest::pump(300);
-        garble = true;
-        EXPECT_EQ(frmWelcome::instance()->hub().hubReceiver()->readSmeter(), std::nullopt);
-        garble = false;
-        EXPECT_TRUE(rxPort().lastReplyRejected()) << "a wrong answer";
-        EXPECT_GT(emu.rttyWaiting(), 10) << "told long before the text ended";
         panel->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+        garble = true;
+        QTest::keyClick(panel->windowHandle(), Qt::Key_F5);
+        EXPECT_GT(emu.rttyWaiting(), 10) << "told long before the text ended";
+        tavtest::pump(300);
+        garble = false;
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_TRUE(boxes.seen[0].text.contains(QLatin1String("answered wrongly"))) << boxes.seen[0].text.toStdString();
         emu.cur.hz = 7100000;
+        panel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
         QTest::keyClick(panel->windowHandle(), Qt::Key_F5);
         EXPECT_EQ(panel->txtFrequencyA->text(), QStringLiteral("7100.000")) << "the receiver answers again";
         EXPECT_TRUE(tavtest::waitFor([&] { return emu.rttyWaiting() == 0; }));
         rig.emu->send = send;
         EXPECT_EQ(captured(rtty, QStringLiteral("rty_garbled.txt")), text.toUpper());
-        EXPECT_TRUE(boxes.seen.isEmpty());
+        rig.pty->setLineSpeed(0);
+        EXPECT_EQ(boxes.seen.size(), 1);
     };
     // The tracking window as the panel's menu opens it, with a station
     // database loaded, so that its follow modes can be chosen.
