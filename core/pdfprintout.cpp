@@ -1,6 +1,10 @@
 #include "core/pdfprintout.h"
 
+#include "core/clock.h"
+#include "core/globals.h"
 #include "core/textfile.h"
+
+#include <QFileInfo>
 
 namespace tav {
 
@@ -29,6 +33,24 @@ bool PdfPrintout::save(const QString &path, QString *error)
     if (error)
         *error = failedWriteText(path, w.error());
     return false;
+}
+
+QString printoutPath(QString folder, const QString &fileHeld, const QString &unnamed)
+{
+    if (folder.isEmpty())
+        folder = G.datapath;
+    ensureDir(folder);
+    QString name = fileHeld;
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    if (!name.isEmpty())
+        return folder + name + QStringLiteral(".pdf");
+    name = unnamed + Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString path = folder + name + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder + name + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf");
+    return path;
 }
 
 } // namespace tav

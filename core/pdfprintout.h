@@ -28,4 +28,10 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
 };
 
+// Where the printout of what was loaded from `fileHeld` goes in `folder`
+// (the data directory when none is set): the file's name with ".pdf". What
+// came from no file gets `unnamed` and the time of the print, and a number
+// while such a file exists, so that it never takes another printout's place.
+QString printoutPath(QString folder, const QString &fileHeld, const QString &unnamed);
+
 } // namespace tav

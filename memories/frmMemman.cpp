@@ -2,6 +2,7 @@
 
 #include "hub/frmLoadfile.h"
 #include "hub/frmSavefile.h"
+#include "core/pdfprintout.h"
 #include "core/tickguard.h"
 #include "core/clock.h"
 #include "core/comm.h"
@@ -893,25 +894,9 @@ void frmMemman::cmdSort_Click()
 
 QString frmMemman::printPdfPath() const
 {
-    QString dir = G.filedirs[FileKind::Memories];
-    if (dir.isEmpty())
-        dir = G.datapath;
-    ensureDir(dir);
-    QString name = m_fileHeld;
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
-    if (!name.isEmpty())
-        return dir + name + QStringLiteral(".pdf");
-    // A list fetched from the receiver or typed in is no file's: it gets a
-    // name of its own, with the time of the print, so that it never takes
-    // the place of the printout of another memory set.
-    name = QStringLiteral("MEM_") + QString::number(m_rxtype) + QStringLiteral("print_")
-           + Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString path = dir + name + QStringLiteral(".pdf");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir + name + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf");
-    return path;
+    // A list fetched from the receiver or typed in is no file's.
+    return printoutPath(G.filedirs[FileKind::Memories], m_fileHeld,
+                        QStringLiteral("MEM_") + QString::number(m_rxtype) + QStringLiteral("print_"));
 }
 
 void frmMemman::cmdPrint_Click()

@@ -37,23 +37,7 @@ bool frmProp2prt2::alwaysPdf = false;
 
 QString frmProp2prt2::printPdfPath() const
 {
-    QString dir = G.filedirs[FileKind::PropagationPrint];
-    if (dir.isEmpty())
-        dir = G.datapath;
-    ensureDir(dir);
-    QString name = m_fileHeld;
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
-    if (!name.isEmpty())
-        return dir + name + QStringLiteral(".pdf");
-    // A page drawn from no file gets a name of its own, with the time of the
-    // print, so that it never takes the place of another page's printout.
-    name = QStringLiteral("PAN_print_") + Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString path = dir + name + QStringLiteral(".pdf");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir + name + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf");
-    return path;
+    return printoutPath(G.filedirs[FileKind::PropagationPrint], m_fileHeld, QStringLiteral("PAN_print_"));
 }
 
 frmProp2prt2::frmProp2prt2() : TavForm(windowId)
