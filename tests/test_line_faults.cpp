@@ -1909,6 +1909,9 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
         rig.pty->setPacedAtModelSpeed();
         rig.emu->control(QStringLiteral("rtty ") + text + QStringLiteral("\\r\\n"));
         tavtest::pump(300);
+        // Held in remote, the reads go back to back, and the replies to the
+        // rest of the run come after it.
+        QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("cmdLock(1)")), Qt::LeftButton);
         panel->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
         garble = true;
@@ -1927,6 +1930,7 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
         rig.emu->send = send;
         EXPECT_EQ(captured(rtty, QStringLiteral("rty_garbled.txt")), text.toUpper());
         rig.pty->setLineSpeed(0);
+        QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("cmdLock(0)")), Qt::LeftButton);
         EXPECT_EQ(boxes.seen.size(), 1);
     };
     // The tracking window as the panel's menu opens it, with a station
