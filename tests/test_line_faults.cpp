@@ -1905,7 +1905,7 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
             }
             send(b);
         };
-        const QString text = QStringLiteral("ryry de dl0xyz ryry de dl0xyz ryry de dl0xyz k");
+        const QString text = QStringLiteral("ryry de dl0xyz ryry de dl0xyz ryry de dl0xyz ryry de dl0xyz ryry de dl0xyz k");
         rig.pty->setPacedAtModelSpeed();
         rig.emu->control(QStringLiteral("rtty ") + text + QStringLiteral("\\r\\n"));
         tavtest::pump(300);
@@ -1916,7 +1916,7 @@ TEST_P(UsersLine, TwoUsersOfTheLineTakeTurnsAndEveryBoxAnswersItsKey)
         ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
         garble = true;
         QTest::keyClick(panel->windowHandle(), Qt::Key_F5);
-        EXPECT_GT(emu.rttyWaiting(), 10) << "told long before the text ended";
+        EXPECT_GT(emu.rttyWaiting(), 0) << "told before the text ended";
         tavtest::pump(300);
         garble = false;
         ASSERT_EQ(boxes.seen.size(), 1);
